@@ -1,0 +1,29 @@
+// Code page 866: the one conversion between the system's texts (UTF-8 in the
+// sources, CP866 on screen and in files) and the PC glyph of every byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cp866 {
+
+// The Unicode glyph the screen shows for a CP866 byte (0 shows as a blank).
+char32_t glyph(uint8_t byte);
+
+// The CP866 byte of a Unicode character, or -1 when code page 866 has none.
+// ASCII maps to itself; the PC glyphs of 01-1F and 7F map back to their bytes.
+int from_unicode(char32_t ch);
+
+// UTF-8 text to CP866 bytes. A character outside CP866 is a programming
+// error: it becomes '?' and, in a debug build, stops the program at once.
+std::string from_utf8(std::string_view utf8);
+
+// CP866 bytes to UTF-8. Control bytes stay as they are (so "\n" stays a line
+// end); every other byte becomes its glyph.
+std::string to_utf8(std::string_view bytes);
+
+// One Unicode character as UTF-8.
+std::string encode_utf8(char32_t ch);
+
+}  // namespace cp866

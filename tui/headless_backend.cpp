@@ -1,0 +1,51 @@
+#include "tui/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tui/cp866.h"
+
+void HeadlessBackend::type(std::string_view text) {
+    for (unsigned char ch : text) keys_.push_back(key_for_char(ch));
+}
+
+void HeadlessBackend::present(const Cell*, int row, int col, bool visible) {
+    ++presents;
+    cursor_row = row;
+    cursor_col = col;
+    cursor_visible = visible;
+}
+
+bool HeadlessBackend::wait_key(KeyCode& key, int timeout_ms) {
+    if (!keys_.empty()) {
+        key = keys_.front();
+        keys_.pop_front();
+        return true;
+    }
+    if (timeout_ms == 0) return false;
+    if (++exhausted_reads > exhausted_limit) {
+        std::fprintf(stderr, "headless backend: the key script ran out\n");
+        std::abort();
+    }
+    key = exhausted_key;
+    return true;
+}
+
+HeadlessScreen::HeadlessScreen() {
+    scr_close();
+    scr_set_backend(&backend_);
+    scr_open();
+}
+
+HeadlessScreen::~HeadlessScreen() {
+    scr_close();
+    scr_set_backend(nullptr);
+}
+
+std::string screen_text(int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(scr_peek(row, c))));
+    return out;
+}
+
+uint8_t screen_attr(int row, int col) { return cell_attr(scr_peek(row, col)); }

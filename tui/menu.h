@@ -1,0 +1,40 @@
+// The pull-down menu bar on screen row 0.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/keys.h"
+#include "tui/window.h"
+
+// One type for titles and items.
+struct MenuNode {
+    MenuNode* previous = nullptr;
+    MenuNode* next = nullptr;
+    MenuNode* first_child = nullptr;  // a title's items
+    MenuNode* last_child = nullptr;
+    MenuNode* current_child = nullptr;
+    char* text = nullptr;  // owned copy, CP866
+    uint16_t selectable = 1;
+    KeyCode hot_key = 0;
+    uint16_t column = 0;
+    uint16_t id = 0;
+};
+
+struct MenuBar {
+    FramedWindow window;  // the open drop-down
+    MenuNode* first_title = nullptr;
+    MenuNode* current_title = nullptr;
+    MenuNode* last_title = nullptr;
+    uint16_t state = 0;  // 0 inactive, 1 bar active, 2 drop-down open
+};
+
+// Texts are CP866. Gives nullptr when no memory is left.
+MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column);
+void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id,
+                    uint16_t column);
+void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key,
+                   uint16_t id, uint16_t column);
+void menu_draw_bar(MenuBar* m, bool highlight, bool open);
+// The chosen id, or 0xFFFF (-1) for Esc.
+uint16_t menu_run(MenuBar* m);
+void menu_destroy(MenuBar* m, unsigned flags);

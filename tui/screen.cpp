@@ -1,0 +1,238 @@
+#include "tui/screen.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "tui/terminal_backend.h"
+
+namespace {
+
+// The screen: one buffer, the logical cursor, the current attribute and the
+// hide count of the hardware cursor.
+struct Screen {
+    Cell cells[kScreenRows * kScreenCols];
+    int row = 0, col = 0;
+    uint8_t attr = 0x07;
+    int hide_count = 0;
+    bool open = false;
+    bool dirty = true;
+    int hw_row = 0, hw_col = 0;  // where the hardware cursor was last put
+    ScreenBackend* chosen = nullptr;
+    ScreenBackend* backend = nullptr;
+    // A key read ahead by kbd_peek or con_key_waiting, not yet taken.
+    bool have_pending = false;
+    KeyCode pending = 0;
+};
+
+Screen screen;
+
+bool on_screen(int row, int col) { return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols; }
+
+Cell& cell_at(int row, int col) { return screen.cells[row * kScreenCols + col]; }
+
+void scroll_up() {
+    std::copy(screen.cells + kScreenCols, screen.cells + kScreenRows * kScreenCols, screen.cells);
+    std::fill_n(screen.cells + (kScreenRows - 1) * kScreenCols, kScreenCols, make_cell(' ', screen.attr));
+    screen.dirty = true;
+}
+
+void next_row() {
+    screen.col = 0;
+    if (++screen.row >= kScreenRows) {
+        screen.row = kScreenRows - 1;
+        scroll_up();
+    }
+}
+
+ScreenBackend* active() {
+    if (!screen.open) scr_open();
+    return screen.backend;
+}
+
+}  // namespace
+
+void scr_set_backend(ScreenBackend* backend) { screen.chosen = backend; }
+
+ScreenBackend* scr_backend() { return screen.backend; }
+
+bool scr_open() {
+    if (screen.open) return true;
+    screen.backend = screen.chosen ? screen.chosen : terminal_backend();
+    if (!screen.backend || !screen.backend->open()) {
+        screen.backend = nullptr;
+        return false;
+    }
+    std::fill_n(screen.cells, kScreenRows * kScreenCols, make_cell(' ', 0x07));
+    screen.row = screen.col = 0;
+    screen.attr = 0x07;
+    screen.hide_count = 0;
+    screen.have_pending = false;
+    screen.open = true;
+    screen.dirty = true;
+    return true;
+}
+
+void scr_close() {
+    if (!screen.open) return;
+    scr_sync_cursor();
+    screen.backend->present(screen.cells, screen.hw_row, screen.hw_col, true);
+    screen.backend->close();
+    screen.open = false;
+    screen.backend = nullptr;
+}
+
+bool scr_is_open() { return screen.open; }
+
+void scr_set_attr(uint8_t attr) { screen.attr = attr; }
+uint8_t scr_get_attr() { return screen.attr; }
+
+void scr_move(int row, int col) {
+    screen.row = row;
+    screen.col = col;
+}
+
+int scr_row() { return screen.row; }
+int scr_col() { return screen.col; }
+
+void scr_sync_cursor() {
+    screen.hw_row = std::clamp(screen.row, 0, kScreenRows - 1);
+    screen.hw_col = std::clamp(screen.col, 0, kScreenCols - 1);
+    screen.dirty = true;
+    scr_flush();
+}
+
+void scr_putc(uint8_t ch) {
+    switch (ch) {
+    case 7:
+        if (ScreenBackend* b = active()) b->bell();
+        return;
+    case 8:
+        if (screen.col > 0) --screen.col;
+        return;
+    case 9:
+        screen.col = (screen.col / 8 + 1) * 8;
+        if (screen.col >= kScreenCols) next_row();
+        return;
+    case 10:
+    case 11:
+    case 12:
+        next_row();
+        return;
+    case 13:
+        screen.col = 0;
+        return;
+    case 127:
+        return;
+    default:
+        break;
+    }
+    if (!on_screen(screen.row, screen.col)) {
+        // A cursor placed off the screen (row 25, say) writes nothing.
+        return;
+    }
+    cell_at(screen.row, screen.col) = make_cell(ch, screen.attr);
+    screen.dirty = true;
+    if (++screen.col >= kScreenCols) next_row();
+}
+
+void scr_puts(const char* s) {
+    while (*s) scr_putc(static_cast<uint8_t>(*s++));
+}
+
+void scr_printf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n > 0) {
+        std::vector<char> text(static_cast<size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), fmt, ap);
+        scr_puts(text.data());
+    }
+    va_end(ap);
+}
+
+void scr_poke(int row, int col, Cell cell) {
+    if (!on_screen(row, col)) return;
+    cell_at(row, col) = cell;
+    screen.dirty = true;
+}
+
+Cell scr_peek(int row, int col) { return on_screen(row, col) ? cell_at(row, col) : make_cell(' ', 0x07); }
+
+void scr_fill(Cell cell, int top, int left, int bottom, int right) {
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) scr_poke(r, c, cell);
+}
+
+void scr_save(Cell* buf, int top, int left, int bottom, int right) {
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) *buf++ = scr_peek(r, c);
+}
+
+void scr_restore(const Cell* buf, int top, int left, int bottom, int right) {
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) scr_poke(r, c, *buf++);
+}
+
+void scr_hide_cursor() {
+    ++screen.hide_count;
+    screen.dirty = true;
+}
+
+void scr_show_cursor() {
+    if (screen.hide_count == 0) return;
+    --screen.hide_count;
+    screen.dirty = true;
+}
+
+int scr_hide_count() { return screen.hide_count; }
+
+void scr_flush() {
+    if (!screen.open || !screen.dirty) return;
+    screen.backend->present(screen.cells, screen.hw_row, screen.hw_col, screen.hide_count == 0);
+    screen.dirty = false;
+}
+
+// --- keyboard -------------------------------------------------------------
+
+namespace {
+bool fetch(int timeout_ms) {
+    if (screen.have_pending) return true;
+    ScreenBackend* b = active();
+    if (!b) return false;
+    scr_flush();
+    KeyCode k = 0;
+    if (!b->wait_key(k, timeout_ms)) return false;
+    screen.pending = k;
+    screen.have_pending = true;
+    return true;
+}
+}  // namespace
+
+bool kbd_wait(int timeout_ms) { return fetch(timeout_ms); }
+
+KeyCode kbd_read() {
+    while (!fetch(-1)) {
+    }
+    screen.have_pending = false;
+    return screen.pending;
+}
+
+KeyCode kbd_peek() {
+    if (!fetch(0)) return 0;
+    return screen.pending == 0 ? 0xFFFF : screen.pending;
+}
+
+uint8_t kbd_shift() {
+    ScreenBackend* b = active();
+    return b ? b->shift_state() : 0;
+}
+
+int con_key_waiting() { return fetch(0) ? 1 : 0; }
+
+uint16_t con_read_key() { return console_form(kbd_read()); }

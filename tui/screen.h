@@ -1,0 +1,75 @@
+// The 80 × 25 text screen and the keyboard, as both programs use them.
+//
+// The operations work on one buffer of Cells; a backend shows the buffer on a
+// terminal (ncursesw) or keeps it for tests (headless, with scripted keys).
+// Drawing only changes the buffer; it reaches the terminal when input is
+// awaited, when the cursor is synchronised, or on scr_flush.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/keys.h"
+
+// Character (code page 866) in the low byte, PC attribute in the high byte.
+using Cell = uint16_t;
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+
+constexpr Cell make_cell(uint8_t ch, uint8_t attr) { return static_cast<Cell>(attr << 8 | ch); }
+constexpr uint8_t cell_char(Cell c) { return c & 0xFF; }
+constexpr uint8_t cell_attr(Cell c) { return c >> 8; }
+
+// What a backend does for the screen layer.
+class ScreenBackend {
+public:
+    virtual ~ScreenBackend() = default;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    // Shows the buffer (row-major, 25 × 80) and the hardware cursor.
+    virtual void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) = 0;
+    // Waits up to timeout_ms (-1: for ever, 0: not at all) for a key. Gives
+    // true and the key when one arrived.
+    virtual bool wait_key(KeyCode& key, int timeout_ms) = 0;
+    // Shift-state bits (0x08: Alt held); a terminal cannot tell and gives 0.
+    virtual uint8_t shift_state() { return 0; }
+    virtual void bell() {}
+};
+
+// Chooses the backend that scr_open uses; nullptr selects the terminal. The
+// caller keeps ownership.
+void scr_set_backend(ScreenBackend* backend);
+ScreenBackend* scr_backend();
+
+bool scr_open();
+void scr_close();
+bool scr_is_open();
+void scr_set_attr(uint8_t attr);
+uint8_t scr_get_attr();
+void scr_move(int row, int col);
+int scr_row();
+int scr_col();
+void scr_sync_cursor();
+void scr_putc(uint8_t ch);
+void scr_puts(const char* s);  // CP866 bytes
+[[gnu::format(printf, 1, 2)]] void scr_printf(const char* fmt, ...);
+void scr_poke(int row, int col, Cell cell);
+Cell scr_peek(int row, int col);
+void scr_fill(Cell cell, int top, int left, int bottom, int right);
+void scr_save(Cell* buf, int top, int left, int bottom, int right);
+void scr_restore(const Cell* buf, int top, int left, int bottom, int right);
+void scr_hide_cursor();
+void scr_show_cursor();
+int scr_hide_count();
+// Sends pending changes to the backend now.
+void scr_flush();
+
+// Keyboard service.
+KeyCode kbd_read();
+KeyCode kbd_peek();      // 0: no key; 0xFFFF: a waiting key whose code is 0
+uint8_t kbd_shift();
+// Console input.
+int con_key_waiting();
+uint16_t con_read_key();
+// Waits up to timeout_ms for a key without taking it; true when one waits.
+bool kbd_wait(int timeout_ms);
