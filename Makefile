@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-asan bench install run clean
+.PHONY: all deps build test test-asan bench install uninstall package run clean
 
 all: build
 
@@ -28,8 +28,20 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	@for b in build-release/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# DESTDIR=/some/root stages the install there.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	    xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt; \
+	    for d in share/kr580kit share/doc/kr580kit/examples share/doc/kr580kit; do \
+	        rmdir $(DESTDIR)$(PREFIX)/$$d 2>/dev/null || true; done; \
+	else echo "nothing installed from $(BUILD)"; fi
+
+# A Debian package of the programs, help files, manual pages and examples.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-release
