@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-asan bench install uninstall package run clean
+.PHONY: all deps build test test-asan bench install uninstall package fuzz run clean
 
 all: build
 
@@ -43,5 +43,18 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Each fuzzer runs FUZZ_SECONDS on a copy of its seed corpus (FOLDER/fuzz/corpus/NAME).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKIT_FUZZ=ON -DKIT_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
+	    name=$$(basename $$f); seeds=$$(ls -d */fuzz/corpus/$$name 2>/dev/null | head -n 1); \
+	    work=$$(mktemp -d); mkdir $$work/corpus; [ -z "$$seeds" ] || cp -r $$seeds/. $$work/corpus/; \
+	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	    if (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 corpus > log 2>&1); \
+	    then tail -n 2 $$work/log; rm -rf $$work; \
+	    else tail -n 40 $$work/log; echo "$$name FAILED; inputs kept in $$work"; exit 1; fi; done
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz
