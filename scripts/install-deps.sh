@@ -3,7 +3,7 @@
 #   install-deps.sh          install what is missing (as root), or print the command
 #   install-deps.sh --check  exit 0 when everything is present, 1 otherwise
 set -u
-PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux python3"
+PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux python3 clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do
