@@ -1,0 +1,41 @@
+// The source file read through a small buffer, with line counting.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class buf {
+public:
+    // Opens name read-only and reads the first capacity characters. Messages
+    // (can't open, no memory) go to out.
+    buf(const char* name, int capacity, FILE* out);
+    virtual ~buf();
+    buf(const buf&) = delete;
+    buf& operator=(const buf&) = delete;
+
+    // The next character, or 0xFF when there is none (at_end is then set).
+    virtual int getc();
+    // Steps back one character, the line count with it; nothing after the end.
+    void unget();
+    virtual bool at_end() const { return ended_; }
+
+    int line() const { return line_; }
+    bool opened() const { return handle_ >= 0 && data_ != nullptr; }
+    FILE* out() const { return out_; }
+
+protected:
+    FILE* out_;
+
+private:
+    int fill(int at, int want);
+    int deliver();
+
+    int handle_ = -1;
+    int capacity_;
+    std::unique_ptr<uint8_t[]> data_;
+    int count_ = 0;
+    int line_ = 1;  // full int: sources of more than 32767 lines count right
+    bool ended_ = false;
+    int position_ = 0;
+};
