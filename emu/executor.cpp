@@ -1,0 +1,5 @@
+#include "emu/executor.h"
+
+#include "emu/instruction_set.h"
+
+void execute_instruction(MachineState& s, EmulatedMemory& m) { i8080::step(s, m); }
