@@ -19,7 +19,7 @@ public:
 
     // True when the context could not be built or the reader met a fault;
     // the pass then does nothing and fails.
-    bool failed() const { return failed_ || word_too_long(); }
+    bool failed() const { return failed_ || word_too_long() || read_failed(); }
     void set_failed() { failed_ = true; }
 
     // Skips a comment: reads to the end of the current line and puts the

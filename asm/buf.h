@@ -22,6 +22,8 @@ public:
 
     int line() const { return line_; }
     bool opened() const { return handle_ >= 0 && data_ != nullptr; }
+    // The file could not be opened or read: the source is not whole.
+    bool read_failed() const { return !opened() || read_error_; }
     FILE* out() const { return out_; }
 
 protected:
@@ -30,6 +32,7 @@ protected:
 private:
     int fill(int at, int want);
     int deliver();
+    bool ends_line(int at) const;
 
     int handle_ = -1;
     int capacity_;
@@ -38,4 +41,5 @@ private:
     int line_ = 1;  // full int: sources of more than 32767 lines count right
     bool ended_ = false;
     int position_ = 0;
+    bool read_error_ = false;
 };

@@ -55,6 +55,8 @@ public:
     // The payload found by the last successful Search.
     const uint8_t* Current() const;
 
+    // The buffers were allocated and the first block started.
+    bool ok() const { return block_ && table_ && blocks_ == 1; }
     bool full() const { return full_; }
     bool io_failed() const { return io_failed_; }
     uint16_t blocks() const { return blocks_; }

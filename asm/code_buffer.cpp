@@ -1,0 +1,40 @@
+#include "asm/code_buffer.h"
+
+#include <cstring>
+
+#include "asm/asm_context.h"
+#include "asm/messages.h"
+
+namespace {
+
+int image_full(asm_context& ctx) {
+    say(ctx.out(), "Ошибка в строке %d\nпрограмма не помещается в %d байт кода.\n", ctx.line(),
+        code_image_size);
+    return 0;
+}
+
+}  // namespace
+
+int add_entry(code_buffer& out, asm_context& ctx) {
+    if (out.N >= line_table_size) {
+        say(ctx.out(), "Ошибка в строке %d\nслишком много команд: больше %d.\n", ctx.line(),
+            line_table_size);
+        return 0;
+    }
+    // The table keeps the 16-bit line of the debug file's format.
+    out.table[out.N++] = line_entry{uint16_t(ctx.line()), out.L};
+    return 1;
+}
+
+int put_byte(code_buffer& out, asm_context& ctx, uint8_t byte) {
+    if (out.L >= code_image_size) return image_full(ctx);
+    out.code[out.L++] = byte;
+    return 1;
+}
+
+int put_zeros(code_buffer& out, asm_context& ctx, uint16_t count) {
+    if (count > code_image_size - out.L) return image_full(ctx);
+    std::memset(out.code + out.L, 0, count);
+    out.L = uint16_t(out.L + count);
+    return 1;
+}

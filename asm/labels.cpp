@@ -1,0 +1,100 @@
+#include "asm/labels.h"
+
+#include <cstring>
+
+#include "asm/asm_context.h"
+#include "asm/messages.h"
+#include "asm/name_record.h"
+#include "asm/operands.h"
+
+namespace {
+
+void scratch_failed(asm_context& ctx) {
+    say(ctx.out(), "\nошибка обмена с временным файлом mras.tmp\n");
+}
+
+void internal_error(asm_context& ctx) {
+    say(ctx.out(), "\n внутренняя ошибка \n");
+    say(ctx.out(), "Please report this error to the author of the assembler.\n");
+}
+
+// A list refused a record: it is full, or the scratch file failed.
+int list_refused(asm_context& ctx, const LIST& list, const char* what) {
+    if (list.full())
+        say(ctx.out(), "Ошибка в строке %d\nслишком много %s: список переполнен.\n", ctx.line(), what);
+    else if (list.io_failed())
+        scratch_failed(ctx);
+    return 0;
+}
+
+}  // namespace
+
+int define_label(asm_context& ctx, code_buffer& out) {
+    name_record rec;
+    int line = ctx.line();
+    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), uint16_t(line), ctx.token_text());
+    item it = next_item(ctx);
+    if (ctx.failed()) return 0;
+    if (it.kind != item_mark || it.value != token_colon) {
+        say(ctx.out(), "Ошибка в строке %d\nнеизвестная команда : %s\n", line, record_name(rec.bytes));
+        return 0;
+    }
+    if (ctx.labels->Search(rec.bytes, same_name)) {
+        say(ctx.out(), "\nОшибка в строке %d\n   метка [ %s ] уже была описана в строке %d.\n", line,
+            record_name(rec.bytes), record_line(ctx.labels->Current()));
+        return 0;
+    }
+    if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels, "меток");
+    if (!ctx.labels->Add(rec.bytes, name_record_size))
+        return list_refused(ctx, *ctx.labels, "меток");
+    return 1;
+}
+
+int use_label(asm_context& ctx, code_buffer& out) {
+    name_record rec;
+    rec.set(ctx.reference_serial++, out.L, uint16_t(ctx.line()), ctx.token_text());
+    if (!ctx.references->Add(rec.bytes, name_record_size))
+        return list_refused(ctx, *ctx.references, "ссылок на метки");
+    return 1;
+}
+
+int resolve_references(asm_context& ctx, uint8_t* code_image) {
+    LIST& labels = *ctx.labels;
+    LIST& references = *ctx.references;
+    name_record key;
+    name_record use;
+    for (uint16_t s = 1; s < ctx.reference_serial; ++s) {
+        key.set(s, 0, 0, {});
+        if (!references.Search(key.bytes, same_serial)) {
+            if (references.io_failed()) return scratch_failed(ctx), 0;
+            internal_error(ctx);
+            return 0;
+        }
+        std::memcpy(use.bytes, references.Current(), name_record_size(references.Current()));
+        if (!labels.Search(use.bytes, same_name)) {
+            if (labels.io_failed()) return scratch_failed(ctx), 0;
+            say(ctx.out(), "\nОшибка в строке N %d \nнеизвестный идентификатор '%s'\n",
+                record_line(use.bytes), record_name(use.bytes));
+            return 0;
+        }
+        uint16_t value = record_value(labels.Current());
+        uint16_t at = record_value(use.bytes);
+        code_image[at] = uint8_t(value);
+        code_image[at + 1] = uint8_t(value >> 8);
+    }
+    for (uint16_t s = 1; s < ctx.label_serial; ++s) {
+        key.set(s, 0, 0, {});
+        if (!labels.Search(key.bytes, same_serial)) {
+            if (labels.io_failed()) return scratch_failed(ctx), 0;
+            internal_error(ctx);
+            continue;
+        }
+        std::memcpy(use.bytes, labels.Current(), name_record_size(labels.Current()));
+        if (!references.Search(use.bytes, same_name)) {
+            if (references.io_failed()) return scratch_failed(ctx), 0;
+            say(ctx.out(), "\nПредупреждение к строке N %d \n метка [ %s ] ни разу не использовалась \n",
+                record_line(use.bytes), record_name(use.bytes));
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,26 @@
+#include "asm/name_record.h"
+
+#include <cstring>
+
+void name_record::set(uint16_t serial, uint16_t value, uint16_t line, std::string_view name) {
+    uint16_t fields[3] = {serial, value, line};
+    for (int i = 0; i < 3; ++i) {
+        bytes[2 * i] = uint8_t(fields[i]);
+        bytes[2 * i + 1] = uint8_t(fields[i] >> 8);
+    }
+    size_t n = name.size() < max_word_length ? name.size() : max_word_length;
+    std::memcpy(bytes + 6, name.data(), n);
+    bytes[6 + n] = 0;
+}
+
+size_t name_record_size(const void* payload) {
+    return 7 + std::strlen(record_name(static_cast<const uint8_t*>(payload)));
+}
+
+int same_serial(const void* user, const uint8_t* payload) {
+    return record_serial(static_cast<const uint8_t*>(user)) == record_serial(payload);
+}
+
+int same_name(const void* user, const uint8_t* payload) {
+    return std::strcmp(record_name(static_cast<const uint8_t*>(user)), record_name(payload)) == 0;
+}

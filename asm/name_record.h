@@ -1,0 +1,26 @@
+// The payload of both label lists: serial, value and line (16-bit
+// little-endian), then the name, NUL-terminated; 7 + name length bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "asm/scanner.h"
+
+struct name_record {
+    uint8_t bytes[6 + max_word_length + 1];
+
+    void set(uint16_t serial, uint16_t value, uint16_t line, std::string_view name);
+};
+
+inline uint16_t record_serial(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint16_t record_value(const uint8_t* p) { return uint16_t(p[2] | p[3] << 8); }
+inline uint16_t record_line(const uint8_t* p) { return uint16_t(p[4] | p[5] << 8); }
+inline const char* record_name(const uint8_t* p) { return reinterpret_cast<const char*>(p + 6); }
+
+// Size function for LIST::Add.
+size_t name_record_size(const void* payload);
+// Predicates for LIST::Search; user is a name_record payload.
+int same_serial(const void* user, const uint8_t* payload);
+int same_name(const void* user, const uint8_t* payload);

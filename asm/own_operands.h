@@ -1,0 +1,17 @@
+// Instructions and directives that read their operands themselves.
+#pragma once
+
+#include "asm/code_buffer.h"
+
+class asm_context;
+
+// Each gives 1, or 0 after printing its message.
+int encode_ldax(asm_context& ctx, code_buffer& out);
+int encode_stax(asm_context& ctx, code_buffer& out);
+int encode_lxi(asm_context& ctx, code_buffer& out);
+int encode_mov(asm_context& ctx, code_buffer& out);
+int encode_mvi(asm_context& ctx, code_buffer& out);
+int encode_pop_push(asm_context& ctx, code_buffer& out, bool push);
+int encode_rst(asm_context& ctx, code_buffer& out);
+int encode_org(asm_context& ctx, code_buffer& out);
+int encode_db(asm_context& ctx, code_buffer& out);

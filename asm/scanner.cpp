@@ -1,0 +1,51 @@
+#include "asm/scanner.h"
+
+#include "asm/messages.h"
+
+scanner::scanner(const char* name, int capacity, FILE* out) : buf(name, capacity, out) {
+    word_[0] = 0;
+}
+
+bool scanner::is_separator(int c) {
+    return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+             c == '_' || c == ':' || c == ';');
+}
+
+int scanner::next_token() {
+    if (finished_) return token_end;
+    for (;;) {
+        int c = getc();
+        if (at_end()) {
+            word_[length_] = 0;
+            text_length_ = length_;
+            length_ = 0;
+            finished_ = true;
+            return token_word;
+        }
+        if (!is_separator(c)) {
+            if (c == ':' || c == ';') {
+                if (length_ == 0) {
+                    code_ = c == ':' ? token_colon : token_semicolon;
+                    return code_;
+                }
+                unget();  // the mark comes next time
+            } else if (length_ == max_word_length) {
+                say(out_, "error in line %d :  строка слишком большая.\n", line());
+                too_long_ = true;
+                finished_ = true;
+                return token_end;
+            } else {
+                word_[length_++] = char(c);
+                continue;
+            }
+        } else if (length_ == 0) {
+            continue;
+        } else if (c == '\r' || c == '\n') {
+            unget();  // the word keeps its line; the line end is read again
+        }
+        word_[length_] = 0;
+        text_length_ = length_;
+        length_ = 0;
+        return token_word;
+    }
+}
