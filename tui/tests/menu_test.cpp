@@ -1,0 +1,239 @@
+#include "tui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tui/cp866.h"
+#include "tui/headless_backend.h"
+
+namespace {
+
+// Titles: "Файл" (11, separator, 12), "Запуск" (21, 22, 23; texts of differing
+// length), "Выход" without items (3).
+constexpr uint16_t kFile = 1, kRun = 2, kQuit = 3;
+
+using Snapshot = std::vector<Cell>;
+
+// A headless backend that keeps the screen as it was before each key read,
+// so that a test can look inside a modal run.
+class SnapshotBackend : public HeadlessBackend {
+public:
+    std::vector<Snapshot> snaps;
+    bool wait_key(KeyCode& key, int timeout_ms) override {
+        Snapshot s(kScreenRows * kScreenCols);
+        scr_save(s.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
+        snaps.push_back(s);
+        return HeadlessBackend::wait_key(key, timeout_ms);
+    }
+};
+
+std::string snap_text(const Snapshot& s, int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(s[row * kScreenCols + c])));
+    return out;
+}
+uint8_t snap_attr(const Snapshot& s, int row, int col) { return cell_attr(s[row * kScreenCols + col]); }
+
+std::vector<Cell> whole_screen() {
+    std::vector<Cell> cells(kScreenRows * kScreenCols);
+    scr_save(cells.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
+    return cells;
+}
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scr_close();
+        scr_set_backend(&keys);
+        scr_open();
+        // Something under the drop-downs, so that closing them can be checked.
+        for (int r = 1; r < kScreenRows; ++r)
+            for (int c = 0; c < kScreenCols; ++c) scr_poke(r, c, make_cell(static_cast<uint8_t>('a' + (r + c) % 26), 0x30));
+        m = menu_create(t("Файл").c_str(), 1, 0, kFile, 2);
+        menu_add_title(m, t("Запуск").c_str(), 1, 0, kRun, 10);
+        menu_add_title(m, t("Выход").c_str(), 1, 0, kQuit, 20);
+        menu_add_item(m, t("Загрузить  ").c_str(), kFile, 1, 0, 11, 2);
+        menu_add_item(m, t("").c_str(), kFile, 0, 0, 0, 2);
+        menu_add_item(m, t("Сохранить  ").c_str(), kFile, 1, 0, 12, 2);
+        menu_add_item(m, t("Шаг").c_str(), kRun, 1, key::F7, 21, 10);
+        menu_add_item(m, t("Трасса с задержкой").c_str(), kRun, 1, 0, 22, 10);
+        menu_add_item(m, t("Прогон").c_str(), kRun, 1, 0, 23, 10);
+        menu_draw_bar(m, false, false);
+        before = whole_screen();
+    }
+    void TearDown() override {
+        menu_destroy(m, 1);
+        scr_close();
+        scr_set_backend(nullptr);
+    }
+
+    static std::string t(const char* utf8) { return cp866::from_utf8(utf8); }
+    // Runs the menu on the keys; snaps[k] is the screen before key k was read.
+    uint16_t run(std::initializer_list<KeyCode> script) {
+        keys.snaps.clear();
+        keys.push(script);
+        uint16_t id = menu_run(m);
+        EXPECT_EQ(keys.pending(), 0u) << "keys left over";
+        EXPECT_EQ(m->state, 0);
+        EXPECT_EQ(m->window.saved, 0) << "drop-down left open";
+        return id;
+    }
+    SnapshotBackend keys;
+    MenuBar* m = nullptr;
+    std::vector<Cell> before;
+};
+
+}  // namespace
+
+TEST_F(Menu, BarShowsTitlesInItsColours) {
+    EXPECT_EQ(screen_text(0, 0, 25), "  Файл    Запуск    Выход ");
+    for (int c = 0; c < kScreenCols; ++c) EXPECT_EQ(screen_attr(0, c), 0x70);
+}
+
+TEST_F(Menu, EnterOnATitleOpensItsDropDownAndChoosesTheItem) {
+    EXPECT_EQ(run({key::Right, key::Enter, key::Down, key::Enter}), 22);
+    const Snapshot& open = keys.snaps[2];
+    EXPECT_EQ(snap_attr(open, 0, 10), 0x07);  // "Запуск" highlighted
+    EXPECT_EQ(snap_attr(open, 0, 2), 0x70);
+    EXPECT_EQ(snap_attr(open, 2, 10), 0x07);  // its first item
+    EXPECT_EQ(whole_screen(), before);
+}
+
+TEST_F(Menu, ReopeningHighlightsTheTitleAndItemUsedLast) {
+    EXPECT_EQ(run({key::Right, key::Down, key::Down, key::Down, key::Enter}), 23);
+    EXPECT_EQ(whole_screen(), before);
+    EXPECT_EQ(run({key::Down, key::Esc}), 0xFFFF);
+    EXPECT_EQ(snap_attr(keys.snaps[0], 0, 10), 0x07);  // the run starts on "Запуск"
+    EXPECT_EQ(snap_attr(keys.snaps[0], 1, 10), 0x30);  // without drop-down
+    const Snapshot& open = keys.snaps[1];
+    EXPECT_EQ(snap_attr(open, 4, 10), 0x07);  // "Прогон", row 2 + 2
+    EXPECT_EQ(snap_attr(open, 2, 10), 0x70);
+    EXPECT_EQ(snap_attr(open, 3, 10), 0x70);
+}
+
+TEST_F(Menu, DropDownIsAsWideAsItsLongestItem) {
+    run({key::Right, key::Down, key::Down, key::Esc});
+    const Snapshot& s = keys.snaps[3];
+    // Frame from column 9 to 10 + 18, the longest item text; rows 1 to 5.
+    EXPECT_EQ(snap_text(s, 1, 9, 28), "┌──────────────────╖");
+    EXPECT_EQ(snap_text(s, 2, 9, 28), "│Шаг               ║");
+    EXPECT_EQ(snap_text(s, 3, 9, 28), "│Трасса с задержкой║");
+    EXPECT_EQ(snap_text(s, 4, 9, 28), "│Прогон            ║");
+    EXPECT_EQ(snap_text(s, 5, 9, 28), "╘══════════════════╝");
+    // The highlight bar covers the whole width, here of the long item; on a
+    // short item (snapshot 2: "Шаг") too.
+    for (int c = 10; c < 28; ++c) {
+        EXPECT_EQ(snap_attr(s, 3, c), 0x07) << c;
+        EXPECT_EQ(snap_attr(keys.snaps[2], 2, c), 0x07) << c;
+        EXPECT_EQ(snap_attr(s, 2, c), 0x70) << c;
+    }
+    EXPECT_EQ(snap_attr(s, 3, 28), 0x70);
+    // Shadow: two columns right from row 2, one row below from column 11.
+    EXPECT_EQ(snap_attr(s, 1, 29), 0x30);
+    EXPECT_EQ(snap_attr(s, 2, 29), 0x07);
+    EXPECT_EQ(snap_attr(s, 5, 30), 0x07);
+    EXPECT_EQ(snap_attr(s, 6, 10), 0x30);
+    EXPECT_EQ(snap_attr(s, 6, 11), 0x07);
+    EXPECT_EQ(snap_text(s, 6, 11, 11), snap_text(before, 6, 11, 11));
+    EXPECT_EQ(whole_screen(), before);
+}
+
+TEST_F(Menu, SeparatorsAreSkippedBothWays) {
+    // Down from 11 passes the separator to 12, wraps to 11; Up wraps to 12.
+    EXPECT_EQ(run({key::Down, key::Down, key::Enter}), 12);
+    EXPECT_EQ(run({key::Down, key::Down, key::Enter}), 11);
+    EXPECT_EQ(run({key::Down, key::Up, key::Enter}), 12);
+    EXPECT_EQ(run({key::Down, key::Up, key::Enter}), 11);
+    const Snapshot& s = keys.snaps[1];
+    EXPECT_EQ(snap_text(s, 3, 1, 13), "│───────────║");
+    EXPECT_EQ(snap_attr(s, 3, 2), 0x70);
+    EXPECT_EQ(snap_attr(s, 4, 2), 0x07);  // opened on 12, the item used last
+}
+
+TEST_F(Menu, RightWrapsAndKeepsTheDropDownOpen) {
+    // From "Выход" (no items) Right wraps to "Файл" and opens it, Left wraps back.
+    EXPECT_EQ(run({key::Down, key::Left, key::Right, key::Down, key::Enter}), 12);
+    EXPECT_EQ(snap_attr(keys.snaps[2], 0, 20), 0x07);  // "Выход", nothing open
+    EXPECT_EQ(snap_attr(keys.snaps[2], 1, 1), 0x30);
+    EXPECT_EQ(snap_text(keys.snaps[3], 1, 1, 1), "┌");  // "Файл" open again
+    EXPECT_EQ(snap_attr(keys.snaps[3], 2, 2), 0x07);
+    EXPECT_EQ(run({key::Left, key::Right, key::Down, key::Enter}), 12);
+    EXPECT_EQ(run({key::Right, key::Right, key::Right, key::Enter, key::Enter}), 12);
+    // Left in state 1 just moves: Enter then opens.
+    EXPECT_EQ(run({key::Left, key::Enter}), kQuit);
+    // State 2 on a title without items: Down and Up do nothing, Enter chooses it.
+    EXPECT_EQ(run({key::Down, key::Up, key::Enter}), kQuit);
+}
+
+TEST_F(Menu, EscFromEachStateLeavesTheBarPlain) {
+    EXPECT_EQ(run({key::Esc}), 0xFFFF);
+    EXPECT_EQ(whole_screen(), before);
+    EXPECT_EQ(run({key::Down, key::Esc}), 0xFFFF);
+    EXPECT_EQ(whole_screen(), before);
+    EXPECT_EQ(run({key::Down, key::Right, key::Right, key::Esc}), 0xFFFF);
+    EXPECT_EQ(whole_screen(), before);
+    EXPECT_EQ(m->current_title->id, kQuit);
+}
+
+TEST_F(Menu, UnknownKeysAndF10DoNothing) {
+    EXPECT_EQ(run({key::F10, key::Up, key::AltX, key::Tab, key::Enter, key::F10, key::Up, key::Enter}), 12);
+}
+
+TEST_F(Menu, HotKeys) {
+    // An item's hot key chooses it from any state and makes it current.
+    EXPECT_EQ(run({key::F7}), 21);
+    EXPECT_EQ(whole_screen(), before);
+    EXPECT_EQ(m->current_title->id, kRun);
+    EXPECT_EQ(run({key::Down, key::Left, key::Down, key::F7}), 21);
+    EXPECT_EQ(whole_screen(), before);
+    // A title's hot key opens its drop-down; a title without items is chosen.
+    menu_add_title(m, t("Окна").c_str(), 1, key::AltO, 4, 30);
+    menu_add_title(m, t("Помощь").c_str(), 1, key::F1, 5, 40);
+    menu_add_item(m, t("Код").c_str(), 4, 1, 0, 41, 30);
+    EXPECT_EQ(run({key::AltO, key::Enter}), 41);
+    EXPECT_EQ(run({key::F1}), 5);
+    // A hot key of 0 never matches a key of 0.
+    EXPECT_EQ(run({0, key::Esc}), 0xFFFF);
+}
+
+TEST_F(Menu, AddingToAMissingTitleAddsNothing) {
+    menu_add_item(m, t("Лишний").c_str(), 99, 1, key::F9, 99, 50);
+    EXPECT_EQ(run({key::F9, key::Esc}), 0xFFFF);
+}
+
+TEST_F(Menu, UnselectableTitlesArePassedOver) {
+    menu_add_title(m, t("Нет").c_str(), 0, 0, 9, 30);
+    EXPECT_EQ(run({key::Left, key::Enter}), kQuit);              // wraps past "Нет"
+    EXPECT_EQ(run({key::Right, key::Enter, key::Enter}), 11);  // and back
+}
+
+TEST(MenuAlone, FirstItemSeparatorIsNeverHighlighted) {
+    HeadlessScreen screen;
+    MenuBar* m = menu_create("A", 1, 0, 1, 2);
+    ASSERT_NE(m, nullptr);
+    menu_add_item(m, "-", 1, 0, 0, 0, 2);
+    menu_add_item(m, "B", 1, 1, 0, 7, 2);
+    screen.keys().push({key::Down, key::Up, key::Enter});
+    EXPECT_EQ(menu_run(m), 7);
+    menu_destroy(m, 1);
+}
+
+TEST(MenuAlone, DestroyClosesAnOpenDropDown) {
+    HeadlessScreen screen;
+    std::vector<Cell> before(kScreenRows * kScreenCols);
+    scr_save(before.data(), 0, 0, 24, 79);
+    MenuBar* m = menu_create("A", 1, 0, 1, 2);
+    menu_add_item(m, "B", 1, 1, 0, 7, 2);
+    m->state = 2;
+    menu_draw_bar(m, true, true);
+    EXPECT_EQ(m->window.saved, 1);
+    menu_destroy(m, 0);
+    EXPECT_EQ(m->first_title, nullptr);
+    std::vector<Cell> after(kScreenRows * kScreenCols);
+    scr_save(after.data(), 0, 0, 24, 79);
+    // Row 0 holds the bar; everything below is back.
+    EXPECT_TRUE(std::equal(before.begin() + kScreenCols, before.end(), after.begin() + kScreenCols));
+    delete m;
+}
