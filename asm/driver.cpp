@@ -1,0 +1,157 @@
+#include "asm/driver.h"
+
+#include <cctype>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "asm/asm_context.h"
+#include "asm/assembler.h"
+#include "asm/console_text.h"
+#include "asm/debug_file_writer.h"
+#include "asm/listing_writer.h"
+
+namespace {
+
+constexpr const char* kTitle = " К580ВМ80А Cross Assembler  version 1.00b";
+constexpr const char* kAuthors = " Copyright (c) 1995 the authors";
+constexpr int kReadBuffer = 100;
+
+void print_start_banner(FILE* out) {
+    say_text(out, "\n\n");
+    say_text(out, kTitle);
+    say_text(out, "\n");
+    say_text(out, kAuthors);
+    say_text(out, "\n\n");
+}
+
+// The source must be a regular file that can be read; it is only read, so
+// read permission is all it needs. Opened without blocking so that a FIFO
+// is refused instead of waiting for a writer.
+bool source_readable(const char* name) {
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+bool asks_for_help(std::string_view arg) {
+    return (arg.size() > 0 && arg[0] == '?') || (arg.size() > 1 && arg[1] == '?') || arg == "--help";
+}
+
+}  // namespace
+
+void print_usage(FILE* out) {
+    say_text(out, "\n");
+    say_text(out, kTitle);
+    say_text(out, "\n");
+    say_text(out, "\n for help type :\n                    mras -? \n");
+    say_text(out, "\n  ·∙--────────────────═══════──────────────---∙·\n\n");
+}
+
+void print_help(FILE* out) {
+    say_text(out, "\n");
+    say_text(out, kTitle);
+    say_text(out, "\n");
+    say_text(out, kAuthors);
+    say_text(out, "\n");
+    say_text(out, "\n Это компилятор ассемблера для К580ВМ80А :\n");
+    say_text(out, "\n\n синтаксис :\n");
+    say_text(out, "            mras  \n");
+    say_text(out, "            mras  -? \n");
+    say_text(out, "            mras  filename<.asm> \n\n");
+    say_text(out, "   - проверка ошибок;\n············ file.asm\n");
+    say_text(out, "   - генерация листинга команд в Hex. форме;\n············ file.lst\n");
+    say_text(out, "   - генерация файла для отладчика;\n············ file.dbg\n");
+    say_text(out, "\n\n Пример    :\n");
+    say_text(out, "            mras  my_progr.asm \n");
+    say_text(out, "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n");
+}
+
+void print_version(FILE* out) {
+    say_text(out, kTitle);
+    say_text(out, "\n");
+    say_text(out, kAuthors);
+    say_text(out, "\n");
+}
+
+bool has_asm_extension(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string_view ext = name.substr(name.size() - 4);
+    const char* want = ".asm";
+    for (int i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(ext[i])) != want[i]) return false;
+    return true;
+}
+
+std::string output_name(std::string_view source, const char* extension) {
+    std::string name(source.substr(0, source.size() - 4));
+    name += extension;
+    return name;
+}
+
+int assemble_source(const std::string& name, FILE* out) {
+    if (!has_asm_extension(name)) {
+        say_text(out, "\n Входной файл должен иметь имя : ' *.asm '\n");
+        say_text(out, " Try again. \n");
+        return 1;
+    }
+    print_start_banner(out);
+    if (!source_readable(name.c_str())) {
+        say_with_name(out, "\n\ncan't open file '", name, "'\n\n");
+        return 1;
+    }
+
+    auto code_image = std::make_unique<uint8_t[]>(code_image_size);
+    auto line_table = std::make_unique<line_entry[]>(line_table_size);
+    uint16_t N = 0, L = 0;
+    int status = 1;
+    {
+        asm_context ctx(name.c_str(), kReadBuffer, out);
+        bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed() &&
+                  !ctx.read_failed();
+        say_text(out, "\n\n");
+        if (ok) {
+            say_text(out, "  ошибок не найдено. \n\n");
+            std::string listing = output_name(name, ".lst");
+            int listed = write_listing(listing.c_str(), code_image.get(), L, out);
+            say_text(out, "\n");
+            std::string debug = output_name(name, ".dbg");
+            int debugged = write_debug_file(debug.c_str(), line_table.get(), N, code_image.get(), L, out);
+            status = listed && debugged ? 0 : 1;
+        }
+    }
+    return status;
+}
+
+int mras_main(int argc, char** argv, FILE* out) {
+    int args = argc - 1;
+    if (args >= 2) {
+        print_usage(out);
+        return 1;
+    }
+    if (args == 1) {
+        std::string_view arg(argv[1]);
+        if (asks_for_help(arg)) {
+            print_help(out);
+            return 0;
+        }
+        if (arg == "--version") {
+            print_version(out);
+            return 0;
+        }
+        return assemble_source(std::string(arg), out);
+    }
+    std::string name;
+    bool no_screen = false;
+    if (!pick_source(name, no_screen)) {
+        if (!no_screen) return 0;
+        // No terminal to pick on: say how to name the source instead.
+        print_usage(out);
+        return 1;
+    }
+    return assemble_source(name, out);
+}

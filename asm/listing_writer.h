@@ -1,0 +1,25 @@
+// NAME.lst: the title block and one row per instruction decoded from the
+// code image (CP866, CR LF line ends).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// How the listing shows one opcode: its text ("MOV\t A,\t M", "MVI\t B,",
+// "JMP") and its length in bytes; length 0 for an undefined opcode.
+struct listing_opcode {
+    const char* text;
+    int length;
+};
+listing_opcode listing_opcode_of(uint8_t opcode);
+
+// The whole listing of code_image[0..L) as it goes to disk. Sets complete to
+// false when the rows stopped at an undefined opcode.
+std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete);
+
+// Writes the listing file name and prints its messages to out (UTF-8).
+// Gives 1 when the file was written in full (an undefined opcode ends the
+// rows early and still counts as written), 0 when it could not be created or
+// written (a partly written file is removed).
+int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out = stdout);

@@ -1,0 +1,3 @@
+#include "asm/driver.h"
+
+int main(int argc, char** argv) { return mras_main(argc, argv); }
