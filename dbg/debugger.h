@@ -1,0 +1,55 @@
+// The debugger program: start-up, the key loop and exit. The loop owns the
+// four windows and the menu bar for the whole run; each key or menu choice
+// runs one command to its end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "emu/memory.h"
+#include "tui/keys.h"
+
+struct MemoryWindow;
+struct RegisterWindow;
+struct PortsWindow;
+struct CodeWindow;
+struct MenuBar;
+
+struct Debugger {
+    MemoryWindow* memory = nullptr;  // owns the simulated memory
+    RegisterWindow* registers = nullptr;
+    PortsWindow* ports = nullptr;
+    CodeWindow* code = nullptr;
+    MenuBar* menu = nullptr;
+    uint16_t top_line = 0;                     // the code window's first line
+    std::optional<uint16_t> last_start_point;  // last value accepted at the start-point prompt
+    KeyCode command = 0;                       // the key last read, or the id the menu gave
+    std::string file_name;                     // the program to load
+    EmulatedMemory no_memory;                  // stands in when no memory window exists
+};
+
+// Exit status of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitCannotOpen = 1;
+
+// The whole program; gives back its exit status.
+int debugger_main(int argc, char** argv);
+
+// Start-up up to the key loop. False when the debug file named on the command
+// line could not be opened: the program has then already ended its screen.
+bool debugger_start(Debugger& d, int argc, char** argv);
+// One pass of the key loop: waits for a key, runs its command, draws the
+// status line. False when the program is to end.
+bool debugger_loop_once(Debugger& d);
+// Destroys the windows and the menu, gives the screen back, writes the banner.
+void debugger_exit(Debugger& d);
+
+// The command of a key, or of a menu id; unknown codes do nothing.
+void debugger_run_key(Debugger& d, KeyCode key);
+void debugger_run_menu_id(Debugger& d, uint16_t id);
+
+// The memory the windows show (a stand-in without memory when none was had).
+EmulatedMemory& debugger_memory(Debugger& d);
+// The code window's lines from address (top_line is not changed).
+void debugger_draw_code(Debugger& d, uint16_t address);

@@ -1,0 +1,27 @@
+// Running the simulated program: a single step, an animated trace that
+// redraws after every instruction, a full-speed run; the cycle counter reset
+// and the breakpoint command.
+//
+// A trace or run stops after an instruction when a key waits (it is left for
+// the key loop to carry out), when PC did not change, or when PC is on a
+// breakpoint. The instruction at the starting PC always runs.
+#pragma once
+
+#include <cstdint>
+
+struct Debugger;
+
+// The pause of trace delay d in hundredths of a second: ((d × 100) mod 65536)
+// div 35 on 16-bit values (18 gives 51, 35 gives 100).
+uint16_t delay_hundredths(uint16_t d);
+// Sleeps for delay_hundredths(d), measured on the monotonic clock.
+void wait_delay(uint16_t d);
+
+void single_step(Debugger& d);
+void animated_trace(Debugger& d);
+void full_speed_run(Debugger& d);
+
+// cycle_count ← 0; the code window is drawn from top_line.
+void reset_cycle_counter(Debugger& d);
+// Sets or removes a breakpoint at top_line; the code window is drawn from it.
+void breakpoint_command(Debugger& d);
