@@ -22,7 +22,7 @@ struct HelpText {
 // cannot be opened, is not a regular file or is shorter than its length field;
 // true with no bytes when the text buffer cannot be had.
 bool help_file_read(const char* path, HelpText& text);
-// Index of the line after the line at a; never beyond length + 1.
+// Index of the line after the line at a (a beyond the text counts as its end).
 int help_next_line(const HelpText& t, int a);
 // Index of the line that Up goes to from the line at a (a itself at the top).
 int help_previous_line(const HelpText& t, int a);

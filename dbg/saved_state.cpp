@@ -1,0 +1,136 @@
+#include "dbg/saved_state.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "dbg/code_window.h"
+#include "dbg/memory_window.h"
+#include "dbg/ports_window.h"
+#include "dbg/register_window.h"
+
+namespace {
+
+// One field of the file: where it lives in MachineState and how many bytes
+// it takes (1 or 2; the cycle counter's 2 are its low half).
+struct Field {
+    uint8_t* byte = nullptr;
+    uint16_t* word = nullptr;
+    uint32_t* low_half = nullptr;
+};
+
+// The fields in file order.
+constexpr int kFields = 19;
+void fields_of(MachineState& s, Field out[kFields]) {
+    // clang-format off
+    Field table[kFields] = {
+        {&s.A}, {&s.B}, {&s.C}, {&s.D}, {&s.E}, {&s.F}, {&s.H}, {&s.L},
+        {nullptr, &s.PC}, {nullptr, &s.SP},
+        {&s.port_80}, {&s.port_81}, {&s.port_83},
+        {nullptr, &s.show_ports}, {nullptr, &s.show_memory}, {nullptr, &s.show_registers},
+        {nullptr, &s.show_current_instruction}, {nullptr, &s.trace_delay},
+        {nullptr, nullptr, &s.cycle_count},
+    };
+    // clang-format on
+    for (int i = 0; i < kFields; ++i) out[i] = table[i];
+}
+
+int size_of(const Field& f) { return f.byte ? 1 : 2; }
+
+uint16_t word_of(const Field& f) {
+    return f.word ? *f.word : static_cast<uint16_t>(*f.low_half & 0xFFFF);
+}
+
+// Replaces the low byte (hi_too false) or the whole 16 bits of a 2-byte field.
+void set_word(const Field& f, uint8_t lo, uint8_t hi, bool hi_too) {
+    if (f.word) {
+        *f.word = static_cast<uint16_t>(hi_too ? (hi << 8 | lo) : ((*f.word & 0xFF00) | lo));
+    } else {
+        const uint32_t mask = hi_too ? 0xFFFFu : 0xFFu;
+        const uint32_t value = hi_too ? static_cast<uint32_t>(hi << 8 | lo) : lo;
+        *f.low_half = (*f.low_half & ~mask) | value;
+    }
+}
+
+}  // namespace
+
+void saved_state_encode(const MachineState& state, uint8_t out[kSavedStateSize]) {
+    MachineState s = state;  // the field table needs non-const pointers
+    Field fields[kFields];
+    fields_of(s, fields);
+    int at = 0;
+    for (const Field& f : fields) {
+        if (size_of(f) == 1) {
+            out[at++] = *f.byte;
+        } else {
+            const uint16_t w = word_of(f);
+            out[at++] = static_cast<uint8_t>(w & 0xFF);
+            out[at++] = static_cast<uint8_t>(w >> 8);
+        }
+    }
+}
+
+void saved_state_decode(MachineState& s, const uint8_t* bytes, int n) {
+    Field fields[kFields];
+    fields_of(s, fields);
+    int at = 0;
+    for (const Field& f : fields) {
+        if (at >= n) return;
+        if (size_of(f) == 1) {
+            *f.byte = bytes[at++];
+        } else {
+            const bool whole = at + 1 < n;
+            set_word(f, bytes[at], whole ? bytes[at + 1] : 0, whole);
+            at += 2;
+        }
+    }
+}
+
+bool saved_state_save(const char* path) {
+    uint8_t bytes[kSavedStateSize];
+    saved_state_encode(machine, bytes);
+    std::FILE* f = std::fopen(path, "w+b");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes, 1, kSavedStateSize, f) == kSavedStateSize;
+    return std::fclose(f) == 0 && written;
+}
+
+int saved_state_load(const char* path) {
+    // Only read, so opened read-only: a write-protected saved state restores.
+    // A FIFO or device in its place is not waited on.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    uint8_t bytes[kSavedStateSize];
+    int n = 0;
+    while (n < kSavedStateSize) {
+        const ssize_t got = ::read(fd, bytes + n, kSavedStateSize - n);
+        if (got > 0) {
+            n += static_cast<int>(got);
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    saved_state_decode(machine, bytes, n);
+    return n;
+}
+
+void saved_state_restore(const SavedStateViews& views, const char* path) {
+    saved_state_load(path);
+    if (views.top_line) *views.top_line = machine.PC;
+    if (views.code) {
+        const EmulatedMemory none{};  // reads as FFh: no memory window
+        const EmulatedMemory& memory = views.memory ? views.memory->memory : none;
+        code_window_draw(*views.code, memory, machine.PC);
+    }
+    if (views.registers) register_window_draw(*views.registers, 1);
+    if (views.ports) ports_window_draw(*views.ports, 1);
+}
