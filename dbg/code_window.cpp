@@ -138,7 +138,12 @@ void follow_pc(const CodeWindow& w, const EmulatedMemory& memory, uint16_t& top_
         int32_t d = instruction_distance(memory, top_line, pc, margin + 1);
         if (d > margin) {
             top_line = pc;
-            for (int i = 0; i < margin; ++i) top_line = previous_instruction(w, memory, top_line);
+            for (int i = 0; i < margin; ++i) {
+                // At or below the start point with the stop on, a step back
+                // would give the start point itself, which may lie past PC.
+                if (w.stop_at_start == 1 && top_line <= w.start_point) break;
+                top_line = previous_instruction(w, memory, top_line);
+            }
         }
     } else {
         top_line = pc;

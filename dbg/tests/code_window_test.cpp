@@ -189,6 +189,21 @@ TEST_F(CodeWindowTest, FollowReanchorsAPCOffTheInstructionChain) {
     EXPECT_NE(top_line, 0x0100);
 }
 
+TEST_F(CodeWindowTest, FollowBelowTheStartPointKeepsPCInView) {
+    w.start_point = 0x0100;
+    top_line = 0x0010;
+    machine.PC = 0x0020;  // far below the top line, and below the start point
+    follow_pc(w, memory, top_line);
+    EXPECT_EQ(top_line, 0x0020);
+    expect_line_attr(0, 0x1B);
+    // Just above the start point the walk stops there.
+    top_line = 0x00F0;
+    machine.PC = 0x0102;
+    follow_pc(w, memory, top_line);
+    EXPECT_EQ(top_line, 0x0100);
+    expect_line_attr(2, 0x1B);
+}
+
 TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     std::optional<uint16_t> last;
     ScreenCopy before = RecordingBackend::copy_screen();
