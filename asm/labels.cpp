@@ -19,9 +19,11 @@ void internal_error(asm_context& ctx) {
 }
 
 // A list refused a record: it is full, or the scratch file failed.
-int list_refused(asm_context& ctx, const LIST& list, const char* what) {
-    if (list.full())
-        say(ctx.out(), "Ошибка в строке %d\nслишком много %s: список переполнен.\n", ctx.line(), what);
+int list_refused(asm_context& ctx, const LIST& list) {
+    if (list.full() && &list == ctx.labels.get())
+        say(ctx.out(), "Ошибка в строке %d\nслишком много меток: список переполнен.\n", ctx.line());
+    else if (list.full())
+        say(ctx.out(), "Ошибка в строке %d\nслишком много ссылок на метки: список переполнен.\n", ctx.line());
     else if (list.io_failed())
         scratch_failed(ctx);
     return 0;
@@ -44,9 +46,9 @@ int define_label(asm_context& ctx, code_buffer& out) {
             record_name(rec.bytes), record_line(ctx.labels->Current()));
         return 0;
     }
-    if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels, "меток");
+    if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels);
     if (!ctx.labels->Add(rec.bytes, name_record_size))
-        return list_refused(ctx, *ctx.labels, "меток");
+        return list_refused(ctx, *ctx.labels);
     return 1;
 }
 
@@ -54,7 +56,7 @@ int use_label(asm_context& ctx, code_buffer& out) {
     name_record rec;
     rec.set(ctx.reference_serial++, out.L, uint16_t(ctx.line()), ctx.token_text());
     if (!ctx.references->Add(rec.bytes, name_record_size))
-        return list_refused(ctx, *ctx.references, "ссылок на метки");
+        return list_refused(ctx, *ctx.references);
     return 1;
 }
 

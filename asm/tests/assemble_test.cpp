@@ -1,0 +1,230 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "assemble_support.h"
+
+using asmtest::assemble_text;
+using asmtest::bytes;
+using asmtest::temp_folder;
+
+namespace {
+
+class Assemble : public ::testing::Test {
+protected:
+    temp_folder folder;
+};
+
+std::vector<uint16_t> lines_of(const asmtest::run_result& r) {
+    std::vector<uint16_t> v;
+    for (auto& e : r.lines) v.push_back(e.line);
+    return v;
+}
+
+std::vector<uint16_t> offsets_of(const asmtest::run_result& r) {
+    std::vector<uint16_t> v;
+    for (auto& e : r.lines) v.push_back(e.offset);
+    return v;
+}
+
+}  // namespace
+
+// One line for every row of the encoding table.
+TEST_F(Assemble, EncodingTable) {
+    struct {
+        const char* source;
+        std::vector<uint8_t> code;
+    } rows[] = {
+        {"cma cmc daa di ei hlt nop pchl ral rar rc ret rlc rm rnc rnz rp rpe rpo rrc rz sphl stc xchg xthl",
+         bytes({0x2F, 0x3F, 0x27, 0xF3, 0xFB, 0x76, 0x00, 0xE9, 0x17, 0x1F, 0xD8, 0xC9, 0x07,
+                0xF8, 0xD0, 0xC0, 0xF0, 0xE8, 0xE0, 0x0F, 0xC8, 0xF9, 0x37, 0xEB, 0xE3})},
+        {"aci 1 adi 2 ani 3 cpi 4 in 5 ori 6 out 7 sbi 8 sui 9 xri 300",
+         bytes({0xCE, 1, 0xC6, 2, 0xE6, 3, 0xFE, 4, 0xDB, 5, 0xF6, 6, 0xD3, 7, 0xDE, 8, 0xD6, 9, 0xEE, 0x2C})},
+        {"call 1 cc 2 cm 3 cnc 4 cnz 5 cp 6 cpe 7 cpo 8 cz 9 jc 10 jm 11 jmp 0ffffh jnc 13 jnz 14 jp 15 "
+         "jpe 16 jpo 17 jz 18 lda 1234h lhld 20 shld 21 sta 22",
+         bytes({0xCD, 1,  0, 0xDC, 2,  0, 0xFC, 3,  0, 0xD4, 4,  0, 0xC4, 5,  0, 0xF4, 6,  0,
+                0xEC, 7,  0, 0xE4, 8,  0, 0xCC, 9,  0, 0xDA, 10, 0, 0xFA, 11, 0, 0xC3, 0xFF, 0xFF,
+                0xD2, 13, 0, 0xC2, 14, 0, 0xF2, 15, 0, 0xEA, 16, 0, 0xE2, 17, 0, 0xCA, 18, 0,
+                0x3A, 0x34, 0x12, 0x2A, 20, 0, 0x22, 21, 0, 0x32, 22, 0})},
+        {"adc b add c ana d cmp e ora h sbb l sub m xra a",
+         bytes({0x88, 0x81, 0xA2, 0xBB, 0xB4, 0x9D, 0x96, 0xAF})},
+        {"dcr b dcr a dcr m inr c inr l inr a", bytes({0x05, 0x3D, 0x35, 0x0C, 0x2C, 0x3C})},
+        {"dad b dad sp dcx d dcx h inx b inx sp", bytes({0x09, 0x39, 0x1B, 0x2B, 0x03, 0x33})},
+        {"ldax b ldax d", bytes({0x0A, 0x1A})},
+        {"stax b stax d", bytes({0x02, 0x12})},
+        {"lxi b,1 lxi d,2 lxi h,0abcdh lxi sp,4", bytes({0x01, 1, 0, 0x11, 2, 0, 0x21, 0xCD, 0xAB, 0x31, 4, 0})},
+        {"mov a,b mov b,a mov m,a mov a,m mov m,m mov e,h", bytes({0x78, 0x47, 0x77, 0x7E, 0x76, 0x5C})},
+        {"mvi b,1 mvi c,2 mvi d,3 mvi e,4 mvi h,5 mvi l,6 mvi m,7 mvi a,300",
+         bytes({0x06, 1, 0x0E, 2, 0x16, 3, 0x1E, 4, 0x26, 5, 0x2E, 6, 0x36, 7, 0x3E, 0x2C})},
+        {"pop b pop d pop h pop psw", bytes({0xC1, 0xD1, 0xE1, 0xF1})},
+        {"push b push d push h push psw", bytes({0xC5, 0xD5, 0xE5, 0xF5})},
+        {"rst 0 rst 1 rst 7", bytes({0xC7, 0xCF, 0xFF})},
+        {"nop org 3 nop", bytes({0x00, 0x00})},  // first ORG: origin only
+        {"db 1 db 0ffh db 256 db 65535", bytes({0x01, 0xFF, 0x00, 0xFF})},
+    };
+    for (auto& row : rows) {
+        auto r = assemble_text(row.source);
+        EXPECT_EQ(r.ok, 1) << row.source;
+        EXPECT_EQ(r.code, row.code) << row.source;
+        EXPECT_EQ(r.output, "") << row.source;
+    }
+}
+
+TEST_F(Assemble, CaseFoldingAndNumberForms) {
+    auto upper = assemble_text("MOV A,B\r\nMov A,b\r\nmov a,b\r\nJMP 0FFFFH\r\njmp 65535\r\njmp ffffh\r\nIN 0ah");
+    EXPECT_EQ(upper.ok, 1);
+    EXPECT_EQ(upper.code, bytes({0x78, 0x78, 0x78, 0xC3, 0xFF, 0xFF, 0xC3, 0xFF, 0xFF, 0xC3, 0xFF, 0xFF, 0xDB, 0x0A}));
+}
+
+TEST_F(Assemble, LabelsForwardBackwardAndTheOrigin) {
+    auto r = assemble_text(
+        "\torg 100h\r\n"
+        "\tjmp start\r\n"
+        "start: nop\r\n"
+        "\tlxi h,Later\r\n"
+        "back:\tjnz BACK\r\n"
+        "later: db 5\r\n");
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.code, bytes({0xC3, 0x03, 0x01, 0x00, 0x21, 0x0A, 0x01, 0xC2, 0x07, 0x01, 0x05}));
+    EXPECT_EQ(lines_of(r), (std::vector<uint16_t>{2, 3, 4, 5}));
+    EXPECT_EQ(offsets_of(r), (std::vector<uint16_t>{0, 3, 4, 7}));
+}
+
+TEST_F(Assemble, RepeatedOrgReservesAndKeepsTheOrigin) {
+    auto r = assemble_text("org 100h\r\nnop\r\norg 10\r\nhere: jmp here\r\n");
+    EXPECT_EQ(r.ok, 1);
+    std::vector<uint8_t> expected(11, 0x00);
+    for (int b : {0xC3, 0x0B, 0x01}) expected.push_back(uint8_t(b));
+    EXPECT_EQ(r.code, expected);
+    EXPECT_EQ(r.output, "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n");
+    EXPECT_EQ(offsets_of(r), (std::vector<uint16_t>{0, 11}));
+
+    // ORG 0 leaves the origin 0: the next ORG counts as the first again.
+    auto z = assemble_text("org 0\r\norg 200h\r\nx: jmp x\r\n");
+    EXPECT_EQ(z.ok, 1);
+    EXPECT_EQ(z.code, bytes({0xC3, 0x00, 0x02}));
+    EXPECT_EQ(z.output, "");
+}
+
+TEST_F(Assemble, LineTableFollowsTheOperands) {
+    auto r = assemble_text("nop nop nop\r\nmvi a,\r\n5\r\ndb 1\r\n;c\r\nmov a,\r\n\r\nb\r\n");
+    EXPECT_EQ(r.ok, 1);
+    EXPECT_EQ(r.code, bytes({0, 0, 0, 0x3E, 5, 1, 0x78}));
+    EXPECT_EQ(lines_of(r), (std::vector<uint16_t>{1, 1, 1, 3, 8}));
+    EXPECT_EQ(offsets_of(r), (std::vector<uint16_t>{0, 1, 2, 3, 6}));
+}
+
+TEST_F(Assemble, LineEndStylesGiveTheSameNumbers) {
+    const char* lines[] = {"; header", "org 100h", "start: mvi a,1 ; one", "", "jmp start", "x: db 2",
+                           "  jmp nowhere"};
+    std::vector<asmtest::run_result> runs;
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        std::string s;
+        for (auto l : lines) s += std::string(l) + eol;
+        runs.push_back(assemble_text(s));
+    }
+    EXPECT_EQ(runs[0].output, "\nОшибка в строке N 7 \nнеизвестный идентификатор 'nowhere'\n");
+    for (auto& r : runs) {
+        EXPECT_EQ(r.output, runs[0].output);
+        EXPECT_EQ(lines_of(r), (std::vector<uint16_t>{3, 5, 7}));
+    }
+}
+
+TEST_F(Assemble, DuplicateLabelNamesTheFirstLine) {
+    auto r = assemble_text("Loop: nop\r\n\r\nLOOP: nop\r\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.output, "\nОшибка в строке 3\n   метка [ loop ] уже была описана в строке 1.\n");
+}
+
+TEST_F(Assemble, ManyLabelsAcrossBlocks) {
+    std::string src;
+    for (int i = 0; i < 900; ++i) src += "lab" + std::to_string(i) + ": jmp lab" + std::to_string(899 - i) + "\r\n";
+    auto r = assemble_text(src);
+    ASSERT_EQ(r.ok, 1) << r.output;
+    ASSERT_EQ(r.code.size(), 2700u);
+    for (int i = 0; i < 900; ++i) {
+        int target = 3 * (899 - i);
+        EXPECT_EQ(r.code[3 * i + 1] | r.code[3 * i + 2] << 8, target) << i;
+    }
+}
+
+// Limits: each gives one message and fails the pass.
+TEST_F(Assemble, CodeImageLimit) {
+    std::string src;
+    for (int i = 0; i < 6666; ++i) src += "db 1 db 2 db 3\n";  // 19998 bytes
+    auto fits = assemble_text(src + "db 4 db 5");
+    EXPECT_EQ(fits.ok, 1);
+    EXPECT_EQ(fits.code.size(), 20000u);
+    auto over = assemble_text(src + "db 4 db 5\ndb 6");
+    EXPECT_EQ(over.ok, 0);
+    EXPECT_EQ(over.output, "Ошибка в строке 6668\nпрограмма не помещается в 20000 байт кода.\n");
+    auto jump = assemble_text(src + "jmp 0");
+    EXPECT_EQ(jump.ok, 0);
+    EXPECT_EQ(jump.output, "Ошибка в строке 6667\nпрограмма не помещается в 20000 байт кода.\n");
+    auto org = assemble_text("org 100h\nnop\norg 20000\n");
+    EXPECT_EQ(org.ok, 0);
+    EXPECT_EQ(org.output, "Ошибка в строке 3\nпрограмма не помещается в 20000 байт кода.\n");
+    auto org_fits = assemble_text("org 100h\nnop\norg 19999\n");
+    EXPECT_EQ(org_fits.ok, 1);
+    EXPECT_EQ(org_fits.code.size(), 20000u);
+}
+
+TEST_F(Assemble, LineTableLimit) {
+    std::string src;
+    for (int i = 0; i < 5000; ++i) src += "nop\n";
+    EXPECT_EQ(assemble_text(src).ok, 1);
+    auto over = assemble_text(src + "nop\n");
+    EXPECT_EQ(over.ok, 0);
+    EXPECT_EQ(over.output, "Ошибка в строке 5001\nслишком много команд: больше 5000.\n");
+}
+
+TEST_F(Assemble, LabelListLimit) {
+    // 4-character names: 25 bytes a record, 120 a block, 1200 in ten blocks.
+    std::string src;
+    for (int i = 0; i < 1200; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "l%03x: db 0\n", i);
+        src += line;
+    }
+    auto fits = assemble_text(src);
+    EXPECT_EQ(fits.ok, 1);
+    auto over = assemble_text(src + "l4b0: db 0\n");
+    EXPECT_EQ(over.ok, 0);
+    EXPECT_EQ(over.output, "Ошибка в строке 1201\nслишком много меток: список переполнен.\n");
+}
+
+TEST_F(Assemble, ReferenceListLimit) {
+    std::string src = "here: nop\n";
+    for (int i = 0; i < 1250; ++i) src += "jmp here\n";  // 4-character name: 25 bytes a use
+    auto over = assemble_text(src);
+    EXPECT_EQ(over.ok, 0);
+    EXPECT_EQ(over.output, "Ошибка в строке 1202\nслишком много ссылок на метки: список переполнен.\n");
+}
+
+TEST_F(Assemble, OverlongWordStopsThePass) {
+    auto r = assemble_text("nop\nmvi a," + std::string(300, '1') + "\nnop\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.output, "error in line 2 :  строка слишком большая.\n");
+    auto label = assemble_text("nop\n" + std::string(253, 'q') + ": jmp " + std::string(253, 'q') + "\n");
+    EXPECT_EQ(label.ok, 1);
+    EXPECT_EQ(label.code, bytes({0x00, 0xC3, 0x01, 0x00}));
+}
+
+TEST_F(Assemble, MessagesPast65535Lines) {
+    std::string src;
+    for (int i = 0; i < 70000; ++i) src += ";\n";
+    auto r = assemble_text(src + "oops nop\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.output, "Ошибка в строке 70001\nнеизвестная команда : oops\n");
+}
+
+TEST_F(Assemble, EmptySourceAndTrailingWord) {
+    auto empty = assemble_text("");
+    EXPECT_EQ(empty.ok, 1);
+    EXPECT_TRUE(empty.code.empty());
+    auto last = assemble_text("nop\r\nhlt");
+    EXPECT_EQ(last.ok, 1);
+    EXPECT_EQ(last.code, bytes({0x00, 0x76}));
+}
