@@ -1,0 +1,185 @@
+#include "tui/file_picker.h"
+
+#include <gtest/gtest.h>
+
+#include "tui/cp866.h"
+#include "tui/tests/file_picker_tree.h"
+
+namespace {
+
+std::string repeat(const char* s, int n) {
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
+
+std::string path_row() { return screen_text(kPickerTop + 14, kPickerLeft + 2, kPickerLeft + 2 + 38); }
+
+std::string padded_upper(const std::string& path) {
+    std::string up = cp866::to_utf8(fs_upper(path));
+    return up + std::string(39 - up.size(), ' ');
+}
+
+TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
+    TempTree t;
+    t.dir("WORK");
+    t.dir("home");
+    t.file("PROG.DBG");
+    t.file("x.asm");
+    fs_set_home(t.path("home").c_str());
+    t.enter();
+    SnapshotScreen s;
+    s.keys().push({key::Down, key::Down, key::Down, key::Enter});
+    TestPicker p(PickerProgram::debugger);
+    ASSERT_TRUE(p.get());
+    ASSERT_FALSE(p->failed);
+
+    EXPECT_EQ(screen_text(2, 14, 57), "╔" + repeat("═", 42) + "╗");
+    EXPECT_EQ(screen_text(3, 14, 33), "║ Drive:      /  ~  ");
+    EXPECT_EQ(screen_attr(3, 27), 0x1F);
+    EXPECT_EQ(screen_attr(3, 30), 0x17);
+    EXPECT_EQ(screen_text(4, 14, 57), "╠" + repeat("═", 13) + "╤" + repeat("═", 13) + "╤" + repeat("═", 14) + "╣");
+    for (int r = 5; r <= 14; ++r) {
+        EXPECT_EQ(screen_text(r, 28, 28), "│");
+        EXPECT_EQ(screen_text(r, 42, 42), "│");
+    }
+    EXPECT_EQ(screen_text(15, 14, 57), "╟" + repeat("─", 13) + "┴" + repeat("─", 13) + "┴" + repeat("─", 14) + "╢");
+    EXPECT_EQ(screen_text(17, 14, 57), "╟" + repeat("─", 42) + "╢");
+    EXPECT_EQ(screen_text(19, 14, 57), "╚" + repeat("═", 42) + "╝");
+    EXPECT_EQ(path_row(), padded_upper(t.root()));
+    EXPECT_EQ(slot_text(0), "..           ");
+    EXPECT_EQ(slot_text(1), "WORK         ");
+    EXPECT_EQ(slot_text(2), "home         ");
+    EXPECT_EQ(slot_text(3), "prog      dbg");
+    EXPECT_EQ(slot_text(4), std::string(13, ' '));
+    EXPECT_EQ(screen_attr(slot_row(3), slot_col(3)), 0x17);
+    const std::string help = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.";
+    EXPECT_EQ(screen_text(24), help + std::string(80 - 77, ' '));
+    EXPECT_EQ(screen_attr(24, 79), 0x17);
+
+    EXPECT_EQ(p.run(), t.path("PROG.DBG"));
+    // Before the first key entry 0 was highlighted, before the last one entry 3.
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.front(), slot_row(0), slot_col(0))), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(3), slot_col(3) + 12)), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(0), slot_col(0))), 0x17);
+}
+
+TEST(FilePickerLayout, AssemblerListsSourcesAndLeavesRowTwentyFourAlone) {
+    TempTree t;
+    t.file("PROG.DBG");
+    t.file("Main.ASM");
+    fs_set_home(t.path("nohome").c_str());
+    t.enter();
+    SnapshotScreen s;
+    scr_fill(make_cell('x', 0x4E), 0, 0, 24, 79);
+    s.keys().push({key::AltF1, key::Down, key::Enter});
+    TestPicker p(PickerProgram::assembler);
+    EXPECT_EQ(screen_text(3, 16, 36), "Drive:      /        ");
+    EXPECT_EQ(slot_text(0), "..           ");
+    EXPECT_EQ(slot_text(1), "main      asm");
+    EXPECT_EQ(slot_text(2), std::string(13, ' '));
+    EXPECT_EQ(screen_text(24), std::string(80, 'x'));
+    // Alt+F1 means nothing here: Down and Enter pick the source.
+    EXPECT_EQ(p.run(), t.path("Main.ASM"));
+}
+
+TEST(FilePickerLayout, DestroyPutsTheScreenBackAndKeepsTheWorkingDirectory) {
+    TempTree t;
+    t.dir("WORK");
+    t.file("WORK/a.asm");
+    t.enter();
+    SnapshotScreen s;
+    scr_fill(make_cell('x', 0x4E), 0, 0, 24, 79);
+    scr_poke(10, 30, make_cell('y', 0x21));
+    std::vector<Cell> before;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) before.push_back(scr_peek(r, c));
+    {
+        s.keys().push({key::Down, key::Enter, key::Esc});
+        TestPicker p(PickerProgram::assembler);
+        EXPECT_EQ(p.run(), "<none>");
+    }
+    std::vector<Cell> after;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) after.push_back(scr_peek(r, c));
+    EXPECT_EQ(after, before);
+    char buf[PATH_MAX];
+    EXPECT_EQ(std::string(getcwd(buf, sizeof buf)), t.root());
+}
+
+TEST(FilePickerDirectories, EnterADirectoryAndComeBackWithParent) {
+    TempTree t;
+    t.dir("WORK");
+    t.file("WORK/inner.asm");
+    t.file("top.asm");
+    t.enter();
+    SnapshotScreen s;
+    s.keys().push({key::Down, key::Enter, key::Enter, key::Down, key::Enter, key::Down, key::Enter});
+    TestPicker p(PickerProgram::assembler);
+    EXPECT_EQ(p.run(), t.path("WORK/inner.asm"));
+    const auto& shots = s.keys().shots;
+    ASSERT_EQ(shots.size(), 7u);
+    auto text_in = [&](const SnapshotBackend::Screen& sc, int slot) {
+        std::string out;
+        for (int c = 0; c < 13; ++c)
+            out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(sc, slot_row(slot), slot_col(slot) + c))));
+        return out;
+    };
+    // Inside WORK: "..", then the source; the list starts at entry 0.
+    EXPECT_EQ(text_in(shots[2], 0), "..           ");
+    EXPECT_EQ(text_in(shots[2], 1), "inner     asm");
+    EXPECT_EQ(text_in(shots[2], 2), std::string(13, ' '));
+    EXPECT_EQ(cell_attr(shot_cell(shots[2], slot_row(0), slot_col(0))), 0x07);
+    // ".." went back up.
+    EXPECT_EQ(text_in(shots[3], 1), "WORK         ");
+    EXPECT_EQ(text_in(shots[3], 2), "top       asm");
+}
+
+TEST(FilePickerDirectories, RootHasNoParentEntry) {
+    TempTree t;
+    (void)!chdir("/");
+    SnapshotScreen s;
+    TestPicker p(PickerProgram::assembler);
+    ASSERT_FALSE(p->failed);
+    ASSERT_GT(p->entry_count, 0);
+    for (int i = 0; i < p->entry_count; ++i) EXPECT_NE(p->entries[i].name, "..");
+    EXPECT_NE(slot_text(0), "..           ");
+    EXPECT_EQ(path_row(), "/" + std::string(38, ' '));
+}
+
+TEST(FilePickerNames, LongNameIsShortenedOnScreenAndReturnedWhole) {
+    TempTree t;
+    t.file("a_really_long_program_name.asm");
+    t.enter();
+    SnapshotScreen s;
+    s.keys().push({key::Down, key::Enter});
+    TestPicker p(PickerProgram::assembler);
+    EXPECT_EQ(slot_text(1), "a_really~ asm");
+    EXPECT_EQ(p.run(), t.path("a_really_long_program_name.asm"));
+}
+
+TEST(FilePickerNames, PathDisplayOfFortyFiveCharacters) {
+    TempTree t;
+    std::string sub(45 - t.root().size() - 1, 'd');
+    t.dir(sub);
+    t.enter(sub);
+    std::string path = t.path(sub);
+    ASSERT_EQ(path.size(), 45u);
+    SnapshotScreen s;
+    TestPicker p(PickerProgram::assembler);
+    std::string up = cp866::to_utf8(fs_upper(path));
+    EXPECT_EQ(path_row(), up.substr(0, 20) + "..." + up.substr(30) + " ");
+}
+
+TEST(FilePickerNames, ListStopsAtSixHundredEntries) {
+    TempTree t;
+    for (int i = 0; i < 650; ++i) t.file("f" + std::to_string(1000 + i) + ".asm");
+    t.enter();
+    SnapshotScreen s;
+    TestPicker p(PickerProgram::assembler);
+    ASSERT_EQ(p->entry_count, 600);
+    EXPECT_EQ(p->entries[0].name, "..");
+    EXPECT_EQ(p->entries[599].name, "f1598.asm");
+}
+
+}  // namespace
