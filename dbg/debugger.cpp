@@ -269,7 +269,11 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
     machine_reset(machine);
     d.command = 0;
     print_banner();
-    scr_open();
+    if (!scr_open()) {
+        std::fputs("mrdb: не удалось открыть терминал\n", stderr);
+        d.exit_status = kExitCannotOpen;
+        return false;
+    }
     scr_hide_cursor();
     scr_fill(kBackground, 0, 0, kScreenRows - 1, kScreenCols - 1);
     create_windows(d);
@@ -280,6 +284,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
         const std::string name = argv[1];
         if (!can_open_debug_file(name)) {
             end_cannot_open(d, name);
+            d.exit_status = kExitCannotOpen;
             return false;
         }
         d.file_name = name;
@@ -309,9 +314,9 @@ void debugger_exit(Debugger& d) {
 
 int debugger_main(int argc, char** argv) {
     Debugger d;
-    if (!debugger_start(d, argc, argv)) return kExitCannotOpen;
+    if (!debugger_start(d, argc, argv)) return d.exit_status;
     while (debugger_loop_once(d)) {
     }
     debugger_exit(d);
-    return kExitOk;
+    return d.exit_status;
 }

@@ -16,6 +16,10 @@ struct PortsWindow;
 struct CodeWindow;
 struct MenuBar;
 
+// Exit status of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitCannotOpen = 1;  // the debug file named, or the terminal
+
 struct Debugger {
     MemoryWindow* memory = nullptr;  // owns the simulated memory
     RegisterWindow* registers = nullptr;
@@ -27,17 +31,15 @@ struct Debugger {
     KeyCode command = 0;                       // the key last read, or the id the menu gave
     std::string file_name;                     // the program to load
     EmulatedMemory no_memory;                  // stands in when no memory window exists
+    int exit_status = kExitOk;
 };
-
-// Exit status of the program.
-constexpr int kExitOk = 0;
-constexpr int kExitCannotOpen = 1;
 
 // The whole program; gives back its exit status.
 int debugger_main(int argc, char** argv);
 
-// Start-up up to the key loop. False when the debug file named on the command
-// line could not be opened: the program has then already ended its screen.
+// Start-up up to the key loop. False when the program is to end at once
+// (exit_status says why): the debug file named on the command line could not
+// be opened, and the screen has been given back; or there is no terminal.
 bool debugger_start(Debugger& d, int argc, char** argv);
 // One pass of the key loop: waits for a key, runs its command, draws the
 // status line. False when the program is to end.

@@ -12,7 +12,6 @@
 #include "emu/executor.h"
 #include "emu/fast_run.h"
 #include "emu/machine_state.h"
-#include "emu/throttled_poll.h"
 #include "tui/screen.h"
 
 namespace {
@@ -85,9 +84,9 @@ void animated_trace(Debugger& d) {
 void full_speed_run(Debugger& d) {
     status_line_notice(kRunNotice);
     scr_flush();
-    // The terminal is asked for a key only every few milliseconds; PC and the
-    // breakpoints are tested after every instruction.
-    fast_run(machine, debugger_memory(d), ThrottledPoll([] { return kbd_peek() != 0; }));
+    // The run asks the terminal for a key only every few milliseconds; PC and
+    // the breakpoints are tested after every instruction.
+    fast_run(machine, debugger_memory(d), [] { return kbd_peek() != 0; });
     d.top_line = machine.PC;
     debugger_draw_code(d, machine.PC);
     draw_registers(d);

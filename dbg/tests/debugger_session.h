@@ -1,0 +1,127 @@
+// Test support: the whole debugger on the headless backend, driven by
+// scripted keys, and debug files written into a scratch directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "dbg/code_window.h"
+#include "dbg/debugger.h"
+#include "dbg/memory_window.h"
+#include "emu/machine_state.h"
+#include "tui/headless_backend.h"
+
+// A scratch directory removed at the end of the test.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dbgtest.XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A debug file as the assembler writes it: a header, N line entries, the
+// code image, then N and L little-endian.
+inline std::vector<uint8_t> debug_file_bytes(const std::vector<uint8_t>& code, uint16_t entries = 1,
+                                             const std::string& header = "test file : prog.dbg") {
+    std::vector<uint8_t> out(header.begin(), header.end());
+    for (uint16_t i = 0; i < entries; ++i) {
+        out.push_back(static_cast<uint8_t>(i + 1));
+        out.push_back(0);
+        out.push_back(static_cast<uint8_t>(i));
+        out.push_back(0);
+    }
+    out.insert(out.end(), code.begin(), code.end());
+    const uint16_t length = static_cast<uint16_t>(code.size());
+    for (uint16_t v : {entries, length}) {
+        out.push_back(static_cast<uint8_t>(v & 0xFF));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    return out;
+}
+
+// The debugger started on the headless backend; keys are run one pass of
+// the key loop at a time, and the exit sequence runs at the end.
+class DebuggerSession {
+public:
+    explicit DebuggerSession(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), "mrdb");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        started_ = debugger_start(d, static_cast<int>(args.size()), argv.data());
+        startup_output_ = testing::internal::GetCapturedStdout();
+    }
+    ~DebuggerSession() {
+        if (!started_) return;
+        testing::internal::CaptureStdout();
+        debugger_exit(d);
+        testing::internal::GetCapturedStdout();
+    }
+    DebuggerSession(const DebuggerSession&) = delete;
+    DebuggerSession& operator=(const DebuggerSession&) = delete;
+
+    bool started() const { return started_; }
+    const std::string& startup_output() const { return startup_output_; }
+    HeadlessBackend& keys() { return screen_.keys(); }
+
+    // Runs the key loop while scripted keys remain; false once it ended.
+    bool press(std::initializer_list<KeyCode> ks) {
+        keys().push(ks);
+        while (keys().pending() > 0)
+            if (!debugger_loop_once(d)) return false;
+        return true;
+    }
+
+    EmulatedMemory& memory() { return d.memory->memory; }
+    void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) write_byte(memory(), address++, b);
+    }
+    // Puts code at address, makes it PC and anchors the code window there,
+    // as after a load.
+    void place(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        poke(address, bytes);
+        machine.PC = address;
+        d.top_line = address;
+        d.code->start_point = address;
+        debugger_draw_code(d, address);
+    }
+
+    Debugger d;
+
+private:
+    HeadlessScreen screen_;
+    bool started_ = false;
+    std::string startup_output_;
+};
+
+// The code window's line j (0-9) as text, and its attribute.
+inline std::string code_line(int j) { return screen_text(3 + j, 6, 30); }
+inline uint8_t code_line_attr(int j) { return screen_attr(3 + j, 6); }
+inline std::string cycle_counter_text() { return screen_text(13, 20, 29); }
