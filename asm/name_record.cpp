@@ -9,7 +9,7 @@ void name_record::set(uint16_t serial, uint16_t value, uint16_t line, std::strin
         bytes[2 * i + 1] = uint8_t(fields[i] >> 8);
     }
     size_t n = name.size() < max_word_length ? name.size() : max_word_length;
-    std::memcpy(bytes + 6, name.data(), n);
+    if (n) std::memcpy(bytes + 6, name.data(), n);
     bytes[6 + n] = 0;
 }
 
