@@ -52,7 +52,7 @@ fuzz: deps
 	    name=$$(basename $$f); seeds=$$(ls -d */fuzz/corpus/$$name 2>/dev/null | head -n 1); \
 	    work=$$(mktemp -d); mkdir $$work/corpus; [ -z "$$seeds" ] || cp -r $$seeds/. $$work/corpus/; \
 	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	    if (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 corpus > log 2>&1); \
+	    if (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix=$$work/ $$work/corpus > log 2>&1); \
 	    then tail -n 2 $$work/log; rm -rf $$work; \
 	    else tail -n 40 $$work/log; echo "$$name FAILED; inputs kept in $$work"; exit 1; fi; done
 

@@ -1,0 +1,39 @@
+// Fuzzes the whole assembly pass on arbitrary source bytes: the reader, the
+// label lists with their scratch file, operand parsing and resolution.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "asm/asm_context.h"
+#include "asm/assembler.h"
+
+namespace {
+FILE* sink = nullptr;
+
+// Runs in a private temporary directory: the scratch file goes there.
+void enter_scratch_directory() {
+    char dir[] = "/tmp/assemble_fuzz.XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    sink = std::fopen("/dev/null", "w");
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!sink) enter_scratch_directory();
+    FILE* src = std::fopen("in.asm", "wb");
+    if (!src) std::abort();
+    std::fwrite(data, 1, size, src);
+    std::fclose(src);
+
+    static line_entry lines[line_table_size];
+    static uint8_t code[code_image_size];
+    uint16_t n = 0, l = 0;
+    asm_context ctx("in.asm", 100, sink);
+    if (assemble(lines, code, n, l, ctx) == 1) {
+        if (n > line_table_size || l > code_image_size) std::abort();
+        for (int i = 0; i < n; ++i)
+            if (lines[i].offset >= l) std::abort();
+    }
+    return 0;
+}
