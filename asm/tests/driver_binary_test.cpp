@@ -1,0 +1,186 @@
+// The built mras program run in a temporary folder: the examples, broken
+// sources and failing outputs, with exit status, output and files left.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "assemble_support.h"
+#include "driver_texts.h"
+
+using asmtest::read_file;
+using asmtest::temp_folder;
+using asmtest::write_file;
+using namespace drivertest;
+
+namespace {
+
+struct result {
+    int status = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs mras with args in the current folder, standard input from /dev/null.
+result run_mras(std::vector<std::string> args) {
+    std::string program = std::string(KIT_BIN_DIR) + "/mras";
+    result r;
+    if (access(program.c_str(), X_OK) != 0) {
+        ADD_FAILURE() << program << " is not built";
+        return r;
+    }
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) return r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(pipe_fd[1], 1);
+        dup2(pipe_fd[1], 2);
+        close(pipe_fd[0]);
+        std::vector<char*> argv{program.data()};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_fd[1]);
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(pipe_fd[0], chunk, sizeof chunk)) > 0) r.output.append(chunk, size_t(n));
+    close(pipe_fd[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return r;
+}
+
+bool exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+
+class MrasProgram : public ::testing::TestWithParam<const char*> {};
+
+// Every example assembles cleanly: no warning, no error, a listing without
+// an undefined opcode, and a debug file whose counts match its size.
+TEST_P(MrasProgram, ExampleAssemblesCleanly) {
+    temp_folder dir;
+    std::string name = GetParam();
+    std::string source = read_file(std::string(KIT_SOURCE_DIR) + "/examples/" + name + ".asm");
+    ASSERT_FALSE(source.empty()) << name;
+    write_file(name + ".asm", source);
+    result r = run_mras({name + ".asm"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, success_text(name + ".lst", name + ".dbg"));
+    std::string lst = read_file(name + ".lst");
+    std::string dbg = read_file(name + ".dbg");
+    ASSERT_GT(dbg.size(), 4u);
+    size_t N = uint8_t(dbg[dbg.size() - 4]) | uint8_t(dbg[dbg.size() - 3]) << 8;
+    size_t L = uint8_t(dbg[dbg.size() - 2]) | uint8_t(dbg[dbg.size() - 1]) << 8;
+    EXPECT_GT(N, 0u);
+    EXPECT_GE(L, N);
+    std::string header_end = " " + name + ".dbg";
+    EXPECT_EQ(dbg.find(header_end) + header_end.size() + 4 * N + L + 4, dbg.size());
+    // One listing row per instruction at least (DB bytes may add rows).
+    size_t rows = 0;
+    for (size_t at = lst.find("\r\n\t"); at != std::string::npos; at = lst.find("\r\n\t", at + 1)) ++rows;
+    EXPECT_GE(rows, N) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, MrasProgram,
+                         ::testing::Values("demo", "count", "subroutine", "ports", "bcd"));
+
+TEST(DriverProgram, DemoCodeImage) {
+    temp_folder dir;
+    write_file("demo.asm", read_file(std::string(KIT_SOURCE_DIR) + "/examples/demo.asm"));
+    ASSERT_EQ(run_mras({"demo.asm"}).status, 0);
+    std::string dbg = read_file("demo.dbg");
+    const unsigned char code[] = {0x31, 0x00, 0xF0, 0x3E, 0x80, 0xD3, 0x83, 0xAF, 0xD3, 0x80, 0xCD, 0x13, 0x00,
+                                  0xC6, 0x01, 0x27, 0xC3, 0x08, 0x00, 0x0E, 0x03, 0x0D, 0xC2, 0x15, 0x00, 0xC9};
+    std::string tail(reinterpret_cast<const char*>(code), sizeof code);
+    tail += std::string("\x0D\x00\x1A\x00", 4);  // N = 13 instructions, L = 26 bytes
+    ASSERT_GE(dbg.size(), tail.size());
+    EXPECT_EQ(dbg.substr(dbg.size() - tail.size()), tail);
+}
+
+TEST(DriverProgram, ModesThatStop) {
+    temp_folder dir;
+    result usage = run_mras({"a.asm", "b.asm"});
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(usage.output, kUsage);
+    result help = run_mras({"-?"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output, kHelp);
+    result wrong = run_mras({"prog.txt"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.output, kWrongName);
+    result missing = run_mras({"missing.asm"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, kBanner + "\n\ncan't open file 'missing.asm'\n\n");
+    EXPECT_FALSE(exists("mras.tmp"));
+}
+
+TEST(DriverProgram, FifoSourceIsRefusedWithoutWaiting) {
+    temp_folder dir;
+    ASSERT_EQ(mkfifo("pipe.asm", 0644), 0);
+    result r = run_mras({"pipe.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + "\n\ncan't open file 'pipe.asm'\n\n");
+}
+
+TEST(DriverProgram, BrokenSourcesLeaveOlderOutputsAlone) {
+    struct broken {
+        const char* source;
+        const char* message;
+    };
+    const broken cases[] = {
+        {"nop\nmvx a,b\n", "Ошибка в строке 2\nнеизвестная команда : mvx\n"},
+        {"jmp nowhere\n", "\nОшибка в строке N 1 \nнеизвестный идентификатор 'nowhere'\n"},
+        {"here: nop\nhere: nop\n", "\nОшибка в строке 2\n   метка [ here ] уже была описана в строке 1.\n"},
+        {"rst 8\n", "Ошибка в строке 1\nпараметр команды 'rst' есть число [0..7]\n"},
+    };
+    for (const auto& c : cases) {
+        temp_folder dir;
+        write_file("bad.asm", c.source);
+        write_file("bad.lst", "older listing");
+        write_file("bad.dbg", "older debug file");
+        result r = run_mras({"bad.asm"});
+        EXPECT_EQ(r.status, 1) << c.source;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.source << r.output;
+        EXPECT_EQ(r.output.rfind(kBanner, 0), 0u) << c.source;
+        EXPECT_EQ(r.output.substr(r.output.size() - 2), "\n\n");
+        EXPECT_EQ(r.output.find("ошибок не найдено"), std::string::npos);
+        EXPECT_EQ(read_file("bad.lst"), "older listing");
+        EXPECT_EQ(read_file("bad.dbg"), "older debug file");
+    }
+}
+
+TEST(DriverProgram, ListingOnAFullDeviceFailsTheRun) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    temp_folder dir;
+    write_file("p.asm", "nop\n");
+    ASSERT_EQ(symlink("/dev/full", "p.lst"), 0);
+    result r = run_mras({"p.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("·······p.lst\n\n\ncan't write file 'p.lst' : "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nCreate debug-file : \n······· p.dbg\n\n"), std::string::npos);
+    EXPECT_TRUE(exists("p.dbg"));
+    EXPECT_EQ(access("/dev/full", F_OK), 0);
+}
+
+TEST(DriverProgram, ExistingOutputThatCannotBeOpenedStaysAsItWas) {
+    temp_folder dir;
+    write_file("p.asm", "nop\n");
+    write_file("p.lst", "kept");
+    ASSERT_EQ(chmod("p.lst", 0444), 0);
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    result r = run_mras({"p.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("\n\ncan't open file 'p.lst'\n"), std::string::npos);
+    EXPECT_EQ(read_file("p.lst"), "kept");
+    EXPECT_TRUE(exists("p.dbg"));
+}
+
+}  // namespace

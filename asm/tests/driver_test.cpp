@@ -1,0 +1,203 @@
+// The driver in-process: the console text of every mode, the names it makes
+// and the files each run leaves.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "asm/driver.h"
+#include "assemble_support.h"
+#include "driver_texts.h"
+
+using asmtest::captured_output;
+using asmtest::read_file;
+using asmtest::temp_folder;
+using asmtest::write_file;
+using namespace drivertest;
+
+namespace {
+
+struct result {
+    int status;
+    std::string output;
+};
+
+result run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    std::string program = "mras";
+    argv.push_back(program.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    captured_output out;
+    int status = mras_main(int(args.size() + 1), argv.data(), out.file());
+    return {status, out.text()};
+}
+
+bool exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+
+TEST(DriverModes, ShortUsageForTwoOrMoreArguments) {
+    temp_folder dir;
+    write_file("a.asm", "nop\n");
+    for (auto args : {std::vector<std::string>{"a.asm", "b.asm"}, {"a.asm", "b.asm", "c.asm"}}) {
+        result r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, kUsage);
+    }
+    EXPECT_FALSE(exists("a.lst"));
+    EXPECT_FALSE(exists("mras.tmp"));
+}
+
+TEST(DriverModes, HelpWhenTheFirstOrSecondCharacterIsAQuestionMark) {
+    for (const char* arg : {"-?", "/?", "?", "x?", "??", "?.asm", "--help"}) {
+        result r = run({arg});
+        EXPECT_EQ(r.status, 0) << arg;
+        EXPECT_EQ(r.output, kHelp) << arg;
+    }
+    result v = run({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.output, kTitle + "\n" + kAuthors + "\n");
+}
+
+TEST(DriverModes, WrongName) {
+    temp_folder dir;
+    for (const char* arg : {"prog", "prog.txt", "", "a", "asm", "prog.asmx", "prog.as"}) {
+        write_file(std::string(arg).empty() ? "empty" : arg, "nop\n");
+        result r = run({arg});
+        EXPECT_EQ(r.status, 1) << arg;
+        EXPECT_EQ(r.output, kWrongName) << arg;
+    }
+    EXPECT_FALSE(exists("mras.tmp"));
+}
+
+TEST(DriverModes, SourceThatCannotBeOpened) {
+    temp_folder dir;
+    ASSERT_EQ(mkdir("dir.asm", 0755), 0);
+    ASSERT_EQ(mkfifo("fifo.asm", 0644), 0);
+    write_file("Prog.asm", "nop\n");
+    // Names are case-sensitive: PROG.ASM is not Prog.asm.
+    for (const char* arg : {"missing.asm", "dir.asm", "fifo.asm", "PROG.ASM", "nowhere/p.asm"}) {
+        result r = run({arg});
+        EXPECT_EQ(r.status, 1) << arg;
+        EXPECT_EQ(r.output, kBanner + "\n\ncan't open file '" + arg + "'\n\n") << arg;
+    }
+    EXPECT_FALSE(exists("mras.tmp"));
+    EXPECT_FALSE(exists("dir.lst"));
+    EXPECT_FALSE(exists("PROG.lst"));
+}
+
+TEST(DriverRun, UpperCaseNameKeepsItsStem) {
+    temp_folder dir;
+    write_file("PROG.ASM", "mvi a,5\nhlt\n");
+    result r = run({"PROG.ASM"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, success_text("PROG.lst", "PROG.dbg"));
+    EXPECT_TRUE(exists("PROG.lst"));
+    EXPECT_TRUE(exists("PROG.dbg"));
+    EXPECT_FALSE(exists("PROG.asm"));
+    EXPECT_TRUE(exists("mras.tmp"));
+    EXPECT_NE(read_file("PROG.dbg").find(" PROG.dbg"), std::string::npos);
+}
+
+TEST(DriverRun, ReadOnlySourceIsAssembled) {
+    temp_folder dir;
+    write_file("ro.asm", "nop\n");
+    ASSERT_EQ(chmod("ro.asm", 0444), 0);
+    result r = run({"ro.asm"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(exists("ro.lst"));
+    EXPECT_TRUE(exists("ro.dbg"));
+}
+
+TEST(DriverRun, ErrorStopsAndLeavesOlderOutputs) {
+    temp_folder dir;
+    write_file("bad.asm", "nop\nmvi q,5\n");
+    write_file("bad.lst", "old listing");
+    write_file("bad.dbg", "old debug file");
+    result r = run({"bad.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner +
+                            "Ошибка в строке 2\nпервый параметр команды 'mvi' может быть:\n"
+                            "(A, B, C, D, E, H, L, M)\n\n\n");
+    EXPECT_EQ(read_file("bad.lst"), "old listing");
+    EXPECT_EQ(read_file("bad.dbg"), "old debug file");
+}
+
+TEST(DriverRun, WarningsOnlyStillWriteBothFiles) {
+    temp_folder dir;
+    write_file("w.asm", "nop 0ffh\n");
+    result r = run({"w.asm"});
+    EXPECT_EQ(r.status, 0);
+    std::string warning =
+        "Предупреждение к строке N 1 \nзапись: '0ffh'воспринимается как HEX-число...\n"
+        "..игнорирую...работаю дальше...\n";
+    EXPECT_EQ(r.output, kBanner + warning + after_pass("w.lst", "w.dbg"));
+    EXPECT_TRUE(exists("w.lst"));
+    EXPECT_TRUE(exists("w.dbg"));
+}
+
+TEST(DriverRun, UndefinedOpcodeInTheListingStillSucceeds) {
+    temp_folder dir;
+    write_file("d.asm", "nop\ndb 8\nnop\n");
+    result r = run({"d.asm"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("·······d.lst\nПроизошла внутреняя ошибка,\n\t Пожалуйста сообщите о ней автору.\n\n"
+                            "\nCreate debug-file : \n······· d.dbg\n\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(exists("d.dbg"));
+}
+
+TEST(DriverRun, ListingThatCannotBeCreated) {
+    temp_folder dir;
+    write_file("p.asm", "nop\n");
+    ASSERT_EQ(mkdir("p.lst", 0755), 0);
+    result r = run({"p.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + "\n\n  ошибок не найдено. \n\n\n\ncan't open file 'p.lst'\n\n"
+                                  "\nCreate debug-file : \n······· p.dbg\n\n");
+    EXPECT_TRUE(exists("p.dbg"));
+}
+
+TEST(DriverRun, DebugFileThatCannotBeCreated) {
+    temp_folder dir;
+    write_file("p.asm", "nop\n");
+    ASSERT_EQ(mkdir("p.dbg", 0755), 0);
+    result r = run({"p.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + "\n\n  ошибок не найдено. \n\n\nCreate list-file  : \n·······p.lst\n\n"
+                                  "\n\ncan't open file 'p.dbg'\n\n");
+    EXPECT_TRUE(exists("p.lst"));
+}
+
+TEST(DriverRun, NameLongerThanTwoHundredFiftySixCharacters) {
+    temp_folder dir;
+    std::string path = ".";
+    for (int i = 0; i < 6; ++i) {
+        path += "/" + std::string(60, char('a' + i));
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    std::string name = path + "/Long.asm";
+    ASSERT_GT(name.size(), 256u);
+    write_file(name, "jmp 1234h\n");
+    result r = run({name});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string stem = name.substr(0, name.size() - 4);
+    EXPECT_EQ(r.output, success_text(stem + ".lst", stem + ".dbg"));
+    EXPECT_NE(read_file(stem + ".dbg").find(" " + stem + ".dbg"), std::string::npos);
+    EXPECT_TRUE(exists(stem + ".lst"));
+}
+
+TEST(DriverNames, ExtensionTestAndOutputNames) {
+    EXPECT_TRUE(has_asm_extension("a.asm"));
+    EXPECT_TRUE(has_asm_extension("A.AsM"));
+    EXPECT_TRUE(has_asm_extension(".asm"));
+    EXPECT_FALSE(has_asm_extension("asm"));
+    EXPECT_FALSE(has_asm_extension("a.asm "));
+    EXPECT_EQ(output_name("dir/My.Prog.ASM", ".lst"), "dir/My.Prog.lst");
+    EXPECT_EQ(output_name("C:\\WORK\\PROG.ASM", ".dbg"), "C:\\WORK\\PROG.dbg");
+}
+
+}  // namespace
