@@ -18,6 +18,7 @@
 #include "dbg/memory_window.h"
 #include "emu/machine_state.h"
 #include "tui/headless_backend.h"
+#include "tui/screen.h"
 
 // A scratch directory removed at the end of the test.
 class ScratchDir {
@@ -91,10 +92,11 @@ public:
     const std::string& startup_output() const { return startup_output_; }
     HeadlessBackend& keys() { return screen_.keys(); }
 
-    // Runs the key loop while scripted keys remain; false once it ended.
+    // Runs the key loop while scripted keys remain (in the script, or read
+    // ahead by a key test); false once it ended.
     bool press(std::initializer_list<KeyCode> ks) {
         keys().push(ks);
-        while (keys().pending() > 0)
+        while (keys().pending() > 0 || kbd_peek() != 0)
             if (!debugger_loop_once(d)) return false;
         return true;
     }
