@@ -1,8 +1,29 @@
-#include "asm/driver.h"
+#include <memory>
 
-// Until the file picker is in the tree, the no-argument mode shows how to
-// name the source on the command line.
-bool pick_source(std::string&, bool& no_screen) {
-    no_screen = true;
-    return false;
+#include "asm/driver.h"
+#include "tui/file_picker.h"
+#include "tui/screen.h"
+
+// The picker lists the ".asm" files. The screen is given back as soon as it
+// closes: text printed while the screen is taken over would be lost.
+bool pick_source(std::string& name, bool& no_screen) {
+    no_screen = false;
+    if (!scr_open()) {
+        no_screen = true;
+        return false;
+    }
+    bool chosen = false;
+    if (FilePicker* picker = picker_create(PickerProgram::assembler)) {
+        {
+            DiskErrorGuard guard;
+            if (const char* picked = picker_run(picker)) {
+                name = picked;
+                chosen = true;
+            }
+        }
+        picker_destroy(picker, 1);
+    }
+    scr_move(kScreenRows, 0);
+    scr_close();
+    return chosen;
 }

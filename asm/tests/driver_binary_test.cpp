@@ -173,14 +173,23 @@ TEST(DriverProgram, ListingOnAFullDeviceFailsTheRun) {
 TEST(DriverProgram, ExistingOutputThatCannotBeOpenedStaysAsItWas) {
     temp_folder dir;
     write_file("p.asm", "nop\n");
-    write_file("p.lst", "kept");
-    ASSERT_EQ(chmod("p.lst", 0444), 0);
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    // A directory of the listing's name cannot be opened for writing by anyone.
+    ASSERT_EQ(mkdir("p.lst", 0755), 0);
+    write_file("p.lst/inside", "kept");
     result r = run_mras({"p.asm"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("\n\ncan't open file 'p.lst'\n"), std::string::npos);
-    EXPECT_EQ(read_file("p.lst"), "kept");
+    EXPECT_NE(r.output.find("\n\ncan't open file 'p.lst'\n"), std::string::npos) << r.output;
+    EXPECT_EQ(read_file("p.lst/inside"), "kept");
     EXPECT_TRUE(exists("p.dbg"));
+    // A read-only file of that name (permissions do not bind root).
+    if (geteuid() == 0) return;
+    write_file("q.asm", "nop\n");
+    write_file("q.lst", "kept");
+    ASSERT_EQ(chmod("q.lst", 0444), 0);
+    r = run_mras({"q.asm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file("q.lst"), "kept");
+    EXPECT_TRUE(exists("q.dbg"));
 }
 
 }  // namespace
