@@ -28,6 +28,12 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	@for b in build-release/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# Assembles examples/demo.asm into the build folder and opens it in the debugger.
+run: build
+	cp examples/demo.asm $(BUILD)/demo.asm
+	cd $(BUILD) && ./bin/mras demo.asm
+	cd $(BUILD) && ./bin/mrdb demo.dbg
+
 # DESTDIR=/some/root stages the install there.
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
