@@ -293,6 +293,31 @@ TEST_P(GeneratedHelp, ReadsBackAsItsSource) {
 
 INSTANTIATE_TEST_SUITE_P(Files, GeneratedHelp, ::testing::Values("mrdb", "mras"));
 
+// The build step that makes the help files refuses a text the viewer could
+// not show whole, so a bad help text fails the build instead of the reader.
+TEST(HelpGenerator, RefusesWhatTheViewerCannotShow) {
+    const std::string tool = std::string(KIT_BIN_DIR) + "/../tools/hlpgen";
+    if (!fs::exists(tool)) GTEST_SKIP() << "no generator";
+    HelpDir dir;
+    auto run = [&](const std::string& text) {
+        std::ofstream(dir.file("in.txt"), std::ios::binary | std::ios::trunc) << text;
+        fs::remove(dir.file("out.hlp"));
+        const std::string cmd = tool + " " + dir.file("in.txt") + " " + dir.file("out.hlp") + " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0 && fs::exists(dir.file("out.hlp"));
+    };
+    EXPECT_TRUE(run("строка\n\nещё\n" + std::string(69, 'x') + "\n"));
+    HelpText t;
+    ASSERT_TRUE(help_file_read(dir.file("out.hlp").c_str(), t));
+    EXPECT_EQ(t.length, 1 + 6 + 2 + 2 + 3 + 2 + 69 + 2 + 3);
+    EXPECT_FALSE(run(std::string(70, 'x') + "\n"));   // wider than the window
+    EXPECT_FALSE(run("цена 5 €\n"));                 // outside code page 866
+    EXPECT_FALSE(run("a\tb\n"));                    // a tab
+    EXPECT_FALSE(run("\xD0\n"));                    // not UTF-8
+    std::string huge;
+    for (int i = 0; i < 1000; ++i) huge += std::string(66, 'y') + "\n";
+    EXPECT_FALSE(run(huge));                          // over 65535 bytes
+}
+
 TEST(HelpPath, BesideTheProgramThenTheInstalledShare) {
     HelpDir dir;
     const std::string bin = dir.path() + "/bin/";
