@@ -2,4 +2,4 @@
 
 #include "emu/instruction_set.h"
 
-void execute_instruction(MachineState& s, EmulatedMemory& m) { i8080::step(s, m); }
+__attribute__((flatten)) void execute_instruction(MachineState& s, EmulatedMemory& m) { i8080::step(s, m); }

@@ -21,6 +21,10 @@
 
 namespace i8080 {
 
+// Forces the small helpers of one instruction into the caller's code, so the
+// state the full-speed run holds in local variables never goes to memory.
+#define KIT_INLINE __attribute__((always_inline))
+
 constexpr uint8_t u8(unsigned x) { return static_cast<uint8_t>(x); }
 constexpr uint16_t u16(unsigned x) { return static_cast<uint16_t>(x); }
 
@@ -46,7 +50,7 @@ constexpr uint8_t kSzp = flag::S | flag::Z | flag::P;
 
 // ADD: C when the sum wraps, AC when its low nibble wraps.
 template <class St>
-[[gnu::always_inline]] inline void alu_add(St& s, uint8_t v) {
+KIT_INLINE inline void alu_add(St& s, uint8_t v) {
     const uint8_t old = s.A, r = u8(old + v);
     s.F = u8((s.F & ~kArith) | szp.v[r] | (r < old ? flag::C : 0) |
              ((r & 0x0F) < (old & 0x0F) ? flag::AC : 0));
@@ -55,7 +59,7 @@ template <class St>
 
 // SUB and CMP: C when old < v, AC when the low nibble did not borrow.
 template <class St>
-[[gnu::always_inline]] inline uint8_t alu_sub_flags(St& s, uint8_t v, unsigned borrow) {
+KIT_INLINE inline uint8_t alu_sub_flags(St& s, uint8_t v, unsigned borrow) {
     const uint8_t old = s.A, r = u8(old - v - borrow);
     s.F = u8((s.F & ~kArith) | szp.v[r] | (old < v ? flag::C : 0) |
              ((r & 0x0F) <= (old & 0x0F) ? flag::AC : 0));
@@ -64,13 +68,13 @@ template <class St>
 
 // ANA XRA ORA: SZP of the result, AC and C cleared.
 template <class St>
-[[gnu::always_inline]] inline void alu_logic(St& s, uint8_t r) {
+KIT_INLINE inline void alu_logic(St& s, uint8_t r) {
     s.F = u8((s.F & ~kArith) | szp.v[r]);
     s.A = r;
 }
 
 template <int K, class St>
-[[gnu::always_inline]] inline void alu(St& s, uint8_t v) {
+KIT_INLINE inline void alu(St& s, uint8_t v) {
     const unsigned cy = s.F & flag::C;
     if constexpr (K == 0) alu_add(s, v);                    // ADD
     if constexpr (K == 1) alu_add(s, u8(v + cy));           // ADC: (v + CY) mod 256
@@ -84,7 +88,7 @@ template <int K, class St>
 
 // INR: SZP; AC set when the low nibble wraps, else kept; C kept.
 template <class St>
-[[gnu::always_inline]] inline uint8_t inr(St& s, uint8_t x) {
+KIT_INLINE inline uint8_t inr(St& s, uint8_t x) {
     const uint8_t r = u8(x + 1);
     s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0 ? flag::AC : 0));
     return r;
@@ -92,7 +96,7 @@ template <class St>
 
 // DCR: SZP; AC set when the low nibble wraps, else kept; C kept.
 template <class St>
-[[gnu::always_inline]] inline uint8_t dcr(St& s, uint8_t x) {
+KIT_INLINE inline uint8_t dcr(St& s, uint8_t x) {
     const uint8_t r = u8(x - 1);
     s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0x0F ? flag::AC : 0));
     return r;
@@ -100,7 +104,7 @@ template <class St>
 
 // DAA, only right after INR A, ADD, ADC, ADI or ACI; never clears C or AC.
 template <class St>
-[[gnu::always_inline]] inline void daa(St& s) {
+KIT_INLINE inline void daa(St& s) {
     const uint8_t lo = s.last_opcode;
     if (!(lo == 0x3C || (lo >= 0x80 && lo <= 0x8F) || lo == 0xC6 || lo == 0xCE)) return;
     const uint8_t old = s.A;
@@ -123,7 +127,7 @@ template <class St>
 // ---- Registers by their 3-bit code B C D E H L M A (M: the byte at HL).
 
 template <int N, class St>
-[[gnu::always_inline]] inline uint8_t& reg(St& s) {
+KIT_INLINE inline uint8_t& reg(St& s) {
     static_assert(N != 6, "M is memory");
     if constexpr (N == 0) return s.B;
     if constexpr (N == 1) return s.C;
@@ -135,20 +139,20 @@ template <int N, class St>
 }
 
 template <int N, class St, class Mem>
-[[gnu::always_inline]] inline uint8_t get(St& s, Mem& m) {
+KIT_INLINE inline uint8_t get(St& s, Mem& m) {
     if constexpr (N == 6) return read_byte(m, pair(s.H, s.L));
     else return reg<N>(s);
 }
 
 template <int N, class St, class Mem>
-[[gnu::always_inline]] inline void put(St& s, Mem& m, uint8_t v) {
+KIT_INLINE inline void put(St& s, Mem& m, uint8_t v) {
     if constexpr (N == 6) write_byte(m, pair(s.H, s.L), v);
     else reg<N>(s) = v;
 }
 
 // Register pairs by their 2-bit code BC DE HL SP.
 template <int P, class St>
-[[gnu::always_inline]] inline uint16_t get_pair(const St& s) {
+KIT_INLINE inline uint16_t get_pair(const St& s) {
     if constexpr (P == 0) return pair(s.B, s.C);
     if constexpr (P == 1) return pair(s.D, s.E);
     if constexpr (P == 2) return pair(s.H, s.L);
@@ -156,7 +160,7 @@ template <int P, class St>
 }
 
 template <int P, class St>
-[[gnu::always_inline]] inline void set_pair(St& s, unsigned v) {
+KIT_INLINE inline void set_pair(St& s, unsigned v) {
     if constexpr (P == 0) s.B = u8(v >> 8), s.C = u8(v);
     if constexpr (P == 1) s.D = u8(v >> 8), s.E = u8(v);
     if constexpr (P == 2) s.H = u8(v >> 8), s.L = u8(v);
@@ -165,7 +169,7 @@ template <int P, class St>
 
 // Conditions by their 3-bit code NZ Z NC C PO PE P M.
 template <int K>
-[[gnu::always_inline]] inline bool condition(uint8_t f) {
+KIT_INLINE inline bool condition(uint8_t f) {
     constexpr uint8_t bit = K < 2 ? flag::Z : K < 4 ? flag::C : K < 6 ? flag::P : flag::S;
     return (K & 1) ? (f & bit) != 0 : (f & bit) == 0;
 }
@@ -173,7 +177,7 @@ template <int K>
 // The parallel interface: the control word is usable when (port_83 & E4h) = 80h;
 // bit 4 makes port 80h an input, bit 1 port 81h.
 template <class St>
-[[gnu::always_inline]] inline void port_out(St& s, uint8_t port) {
+KIT_INLINE inline void port_out(St& s, uint8_t port) {
     const bool usable = (s.port_83 & 0xE4) == 0x80;
     if (port == 0x83) s.port_83 = s.A;
     else if (port == 0x80 && usable && !(s.port_83 & 0x10)) s.port_80 = s.A;
@@ -181,217 +185,241 @@ template <class St>
 }
 
 template <class St>
-[[gnu::always_inline]] inline void port_in(St& s, uint8_t port) {
+KIT_INLINE inline void port_in(St& s, uint8_t port) {
     const bool usable = (s.port_83 & 0xE4) == 0x80;
     if (port == 0x80 && usable && (s.port_83 & 0x10)) s.A = s.port_80;
     else if (port == 0x81 && usable && (s.port_83 & 0x02)) s.A = s.port_81;
 }
 
-// clang-format off
-#define KIT_X8(M, ...) M(0, __VA_ARGS__) M(1, __VA_ARGS__) M(2, __VA_ARGS__) M(3, __VA_ARGS__) \
-                       M(4, __VA_ARGS__) M(5, __VA_ARGS__) M(6, __VA_ARGS__) M(7, __VA_ARGS__)
-#define KIT_X8B(M, ...) M(0, __VA_ARGS__) M(1, __VA_ARGS__) M(2, __VA_ARGS__) M(3, __VA_ARGS__) \
-                        M(4, __VA_ARGS__) M(5, __VA_ARGS__) M(6, __VA_ARGS__) M(7, __VA_ARGS__)
-#define KIT_X4(M, ...) M(0, __VA_ARGS__) M(1, __VA_ARGS__) M(2, __VA_ARGS__) M(3, __VA_ARGS__)
+// ---- Operand fetch and stack, over the working copy `next` of PC.
 
-// MOV 01dddsss: 5 states, 7 with M.  (01110110 is HLT.)
-#define KIT_MOV(S_, D_) case 0x40 | (D_) << 3 | (S_): put<D_>(s, m, get<S_>(s, m)); \
-                        cycles = ((D_) == 6 || (S_) == 6) ? 7 : 5; break;
-#define KIT_MOV_ROW(D_, _) KIT_MOV(0, D_) KIT_MOV(1, D_) KIT_MOV(2, D_) KIT_MOV(3, D_) \
-                           KIT_MOV(4, D_) KIT_MOV(5, D_) KIT_MOV(6, D_) KIT_MOV(7, D_)
-// ADD..CMP 10kkksss: 4 states, 7 with M.  ADI..CPI 11kkk110 d8: 7 states.
-#define KIT_ALU(S_, K_) case 0x80 | (K_) << 3 | (S_): alu<K_>(s, get<S_>(s, m)); \
-                        cycles = (S_) == 6 ? 7 : 4; break;
-#define KIT_ALU_ROW(K_, _) KIT_X8B(KIT_ALU, K_) \
-                        case 0xC6 | (K_) << 3: alu<K_>(s, imm8()); cycles = 7; break;
-// INR 00rrr100, DCR 00rrr101: 5 states, 10 with M.  MVI 00rrr110 d8: 7, 10 with M.
-#define KIT_INR_DCR_MVI(R_, _) \
-    case 0x04 | (R_) << 3: put<R_>(s, m, inr(s, get<R_>(s, m))); cycles = (R_) == 6 ? 10 : 5; break; \
-    case 0x05 | (R_) << 3: put<R_>(s, m, dcr(s, get<R_>(s, m))); cycles = (R_) == 6 ? 10 : 5; break; \
-    case 0x06 | (R_) << 3: put<R_>(s, m, imm8()); cycles = (R_) == 6 ? 10 : 7; break;
-// LXI 00pp0001 d16: 10.  INX 00pp0011, DCX 00pp1011: 5.
-// DAD 00pp1001: 10, only C changes (set when HL + pair exceeds FFFFh).
-#define KIT_PAIR_OPS(P_, _) \
-    case 0x01 | (P_) << 4: set_pair<P_>(s, imm16()); cycles = 10; break; \
-    case 0x03 | (P_) << 4: set_pair<P_>(s, get_pair<P_>(s) + 1u); cycles = 5; break; \
-    case 0x0B | (P_) << 4: set_pair<P_>(s, get_pair<P_>(s) - 1u); cycles = 5; break; \
-    case 0x09 | (P_) << 4: { \
-        const uint32_t sum = uint32_t{get_pair<2>(s)} + get_pair<P_>(s); \
-        set_pair<2>(s, sum); \
-        s.F = u8((s.F & ~flag::C) | (sum > 0xFFFF ? flag::C : 0)); \
-        cycles = 10; break; }
-// PUSH 11pp0101: 11.  POP 11pp0001: 10.  (pp = 3: PSW, A high and F low.)
-#define KIT_PUSH_POP(P_, _) \
-    case 0xC5 | (P_) << 4: push((P_) == 3 ? pair(s.A, s.F) : get_pair<P_ == 3 ? 0 : P_>(s)); \
-        cycles = 11; break; \
-    case 0xC1 | (P_) << 4: { const uint16_t v = pop(); \
-        if constexpr ((P_) == 3) s.A = u8(v >> 8), s.F = u8(v); else set_pair<P_>(s, v); \
-        cycles = 10; break; }
-// Rcc 11ccc000: 11 returned / 5 not.  Jcc 11ccc010 a16: 10 / 10.
-// Ccc 11ccc100 a16: 17 called / 11 not.  RST 11nnn111: 11, nothing pushed.
-#define KIT_BRANCHES(K_, _) \
-    case 0xC0 | (K_) << 3: cycles = 5; \
-        if (condition<K_>(s.F)) { next = u16(pop() + 3); cycles = 11; } break; \
-    case 0xC2 | (K_) << 3: { const uint16_t a = imm16(); if (condition<K_>(s.F)) next = a; \
-        cycles = 10; break; } \
-    case 0xC4 | (K_) << 3: { const uint16_t a = imm16(); \
-        cycles = 11; if (condition<K_>(s.F)) { push(pc); next = a; cycles = 17; } break; } \
-    case 0xC7 | (K_) << 3: next = u16((K_) * 8); cycles = 11; break;
+template <class Mem>
+KIT_INLINE inline uint8_t imm8(Mem& m, uint16_t& next) {
+    const uint8_t v = read_byte(m, next);
+    next = u16(next + 1);
+    return v;
+}
+
+template <class Mem>
+KIT_INLINE inline uint16_t imm16(Mem& m, uint16_t& next) {
+    const uint8_t lo = imm8(m, next);
+    return pair(imm8(m, next), lo);
+}
+
+// High byte at SP - 1, low byte at SP - 2.
+template <class St, class Mem>
+KIT_INLINE inline void push(St& s, Mem& m, uint16_t v) {
+    s.SP = u16(s.SP - 1);
+    write_byte(m, s.SP, v >> 8);
+    s.SP = u16(s.SP - 1);
+    write_byte(m, s.SP, v & 0xFF);
+}
+
+template <class St, class Mem>
+KIT_INLINE inline uint16_t pop(St& s, Mem& m) {
+    const uint8_t lo = read_byte(m, s.SP);
+    const uint8_t hi = read_byte(m, u16(s.SP + 1));
+    s.SP = u16(s.SP + 2);
+    return pair(hi, lo);
+}
+
+constexpr bool unassigned(int op) {
+    return op == 0x08 || op == 0x10 || op == 0x18 || op == 0x20 || op == 0x28 || op == 0x30 ||
+           op == 0x38 || op == 0xCB || op == 0xD9 || op == 0xDD || op == 0xED || op == 0xFD;
+}
+
+// Opcodes after which PC can be where it was: HLT, the unassigned ones, and
+// transfers whose target may be their own address.
+constexpr bool may_stay(int op) {
+    const int x = op >> 6, z = op & 7;
+    return unassigned(op) || op == 0x76 || op == 0xC3 || op == 0xC9 || op == 0xCD || op == 0xE9 ||
+           (x == 3 && (z == 0 || z == 2 || z == 4 || z == 7));
+}
+
+// The effect of opcode Op at address pc (octal fields xx yyy zzz, y = pp q):
+// next starts at pc + 1 and ends as the new PC; gives the states.
+template <int Op, class St, class Mem>
+KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
+    constexpr int x = Op >> 6, y = (Op >> 3) & 7, z = Op & 7, p = y >> 1, q = y & 1;
+    if constexpr (unassigned(Op)) {            // PC stays, no states
+        next = pc;
+        return 0;
+    } else if constexpr (Op == 0x76) {         // HLT: PC stays
+        next = pc;
+        return 7;
+    } else if constexpr (x == 1) {             // MOV 01dddsss: 5, 7 with M
+        put<y>(s, m, get<z>(s, m));
+        return (y == 6 || z == 6) ? 7 : 5;
+    } else if constexpr (x == 2) {             // ADD..CMP 10kkksss: 4, 7 with M
+        alu<y>(s, get<z>(s, m));
+        return z == 6 ? 7 : 4;
+    } else if constexpr (x == 0) {
+        if constexpr (Op == 0x00) {            // NOP
+            return 4;
+        } else if constexpr (z == 1 && q == 0) {   // LXI 00pp0001 d16
+            set_pair<p>(s, imm16(m, next));
+            return 10;
+        } else if constexpr (z == 1) {         // DAD 00pp1001: only C, from the 17-bit sum
+            const uint32_t sum = uint32_t{get_pair<2>(s)} + get_pair<p>(s);
+            set_pair<2>(s, sum);
+            s.F = u8((s.F & ~flag::C) | (sum > 0xFFFF ? flag::C : 0));
+            return 10;
+        } else if constexpr (Op == 0x02 || Op == 0x12) {   // STAX B, D
+            write_byte(m, get_pair<p>(s), s.A);
+            return 7;
+        } else if constexpr (Op == 0x0A || Op == 0x1A) {   // LDAX B, D
+            s.A = read_byte(m, get_pair<p>(s));
+            return 7;
+        } else if constexpr (Op == 0x22) {     // SHLD a16
+            const uint16_t a = imm16(m, next);
+            write_byte(m, a, s.L);
+            write_byte(m, u16(a + 1), s.H);
+            return 16;
+        } else if constexpr (Op == 0x2A) {     // LHLD a16
+            const uint16_t a = imm16(m, next);
+            s.L = read_byte(m, a);
+            s.H = read_byte(m, u16(a + 1));
+            return 16;
+        } else if constexpr (Op == 0x32) {     // STA a16
+            write_byte(m, imm16(m, next), s.A);
+            return 13;
+        } else if constexpr (Op == 0x3A) {     // LDA a16
+            s.A = read_byte(m, imm16(m, next));
+            return 13;
+        } else if constexpr (z == 3) {         // INX 00pp0011, DCX 00pp1011: 5
+            set_pair<p>(s, q ? get_pair<p>(s) - 1u : get_pair<p>(s) + 1u);
+            return 5;
+        } else if constexpr (z == 4) {         // INR 00rrr100: 5, 10 with M
+            put<y>(s, m, inr(s, get<y>(s, m)));
+            return y == 6 ? 10 : 5;
+        } else if constexpr (z == 5) {         // DCR 00rrr101: 5, 10 with M
+            put<y>(s, m, dcr(s, get<y>(s, m)));
+            return y == 6 ? 10 : 5;
+        } else if constexpr (z == 6) {         // MVI 00rrr110 d8: 7, 10 with M
+            put<y>(s, m, imm8(m, next));
+            return y == 6 ? 10 : 7;
+        } else {                               // 00yyy111: 4 states each
+            const uint8_t a = s.A, cy = s.F & flag::C;
+            if constexpr (y == 0) s.F = u8((s.F & ~flag::C) | (a >> 7)), s.A = u8(a << 1 | a >> 7);  // RLC
+            if constexpr (y == 1) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | a << 7);   // RRC
+            if constexpr (y == 2) s.F = u8((s.F & ~flag::C) | (a >> 7)), s.A = u8(a << 1 | cy);      // RAL
+            if constexpr (y == 3) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | cy << 7);  // RAR
+            if constexpr (y == 4) daa(s);                                                            // DAA
+            if constexpr (y == 5) s.A = u8(~a);                                                      // CMA
+            if constexpr (y == 6) s.F |= flag::C;                                                    // STC
+            if constexpr (y == 7) s.F ^= flag::C;                                                    // CMC
+            return 4;
+        }
+    } else {
+        // Conditional extras:   taken  not taken
+        //   Rcc 11ccc000          11       5
+        //   Jcc 11ccc010          10      10
+        //   Ccc 11ccc100          17      11
+        if constexpr (z == 0) {                // Rcc
+            if (!condition<y>(s.F)) return 5;
+            next = u16(pop(s, m) + 3);
+            return 11;
+        } else if constexpr (z == 1 && q == 0) {   // POP 11pp0001: 10 (pp = 3: PSW)
+            const uint16_t v = pop(s, m);
+            if constexpr (p == 3) s.A = u8(v >> 8), s.F = u8(v);
+            else set_pair<p>(s, v);
+            return 10;
+        } else if constexpr (Op == 0xC9) {     // RET: 3 bytes past the CALL
+            next = u16(pop(s, m) + 3);
+            return 10;
+        } else if constexpr (Op == 0xE9) {     // PCHL
+            next = get_pair<2>(s);
+            return 5;
+        } else if constexpr (Op == 0xF9) {     // SPHL
+            s.SP = get_pair<2>(s);
+            return 5;
+        } else if constexpr (z == 2) {         // Jcc a16
+            const uint16_t a = imm16(m, next);
+            if (condition<y>(s.F)) next = a;
+            return 10;
+        } else if constexpr (Op == 0xC3) {     // JMP a16
+            next = imm16(m, next);
+            return 10;
+        } else if constexpr (Op == 0xD3) {     // OUT d8
+            port_out(s, imm8(m, next));
+            return 10;
+        } else if constexpr (Op == 0xDB) {     // IN d8
+            port_in(s, imm8(m, next));
+            return 10;
+        } else if constexpr (Op == 0xE3) {     // XTHL: SP unchanged
+            const uint8_t l = read_byte(m, s.SP), h = read_byte(m, u16(s.SP + 1));
+            write_byte(m, u16(s.SP + 1), s.H);
+            write_byte(m, s.SP, s.L);
+            s.H = h, s.L = l;
+            return 18;
+        } else if constexpr (Op == 0xEB) {     // XCHG
+            const uint8_t d = s.D, e = s.E;
+            s.D = s.H, s.E = s.L;
+            s.H = d, s.L = e;
+            return 4;
+        } else if constexpr (Op == 0xF3 || Op == 0xFB) {   // DI, EI: no interrupts simulated
+            return 4;
+        } else if constexpr (z == 4) {         // Ccc a16: pushes the address of the call itself
+            const uint16_t a = imm16(m, next);
+            if (!condition<y>(s.F)) return 11;
+            push(s, m, pc);
+            next = a;
+            return 17;
+        } else if constexpr (z == 5 && q == 0) {   // PUSH 11pp0101: 11 (pp = 3: A high, F low)
+            push(s, m, p == 3 ? pair(s.A, s.F) : get_pair<p == 3 ? 0 : p>(s));
+            return 11;
+        } else if constexpr (Op == 0xCD) {     // CALL a16: pushes the address of the CALL itself
+            const uint16_t a = imm16(m, next);
+            push(s, m, pc);
+            next = a;
+            return 17;
+        } else if constexpr (z == 6) {         // ADI..CPI 11kkk110 d8: 7
+            alu<y>(s, imm8(m, next));
+            return 7;
+        } else {                               // RST 11nnn111: 11, nothing pushed
+            static_assert(z == 7);
+            next = u16(y * 8);
+            return 11;
+        }
+    }
+}
+
+// The close of every instruction but PCHL, which leaves last_opcode and F
+// as they are: last_opcode <- Op and F <- (F & D5h) | 02h.
+template <int Op, class St>
+KIT_INLINE inline void finish(St& s) {
+    if constexpr (Op != 0xE9) {
+        s.last_opcode = u8(Op);
+        s.F = u8((s.F & flag::keep) | flag::set);
+    }
+}
+
+// One macro call per opcode, 00h to FFh.
+// clang-format off
+#define KIT_X16(M, h) M(h##0) M(h##1) M(h##2) M(h##3) M(h##4) M(h##5) M(h##6) M(h##7) \
+                      M(h##8) M(h##9) M(h##A) M(h##B) M(h##C) M(h##D) M(h##E) M(h##F)
+#define KIT_X256(M) KIT_X16(M, 0x0) KIT_X16(M, 0x1) KIT_X16(M, 0x2) KIT_X16(M, 0x3) \
+                    KIT_X16(M, 0x4) KIT_X16(M, 0x5) KIT_X16(M, 0x6) KIT_X16(M, 0x7) \
+                    KIT_X16(M, 0x8) KIT_X16(M, 0x9) KIT_X16(M, 0xA) KIT_X16(M, 0xB) \
+                    KIT_X16(M, 0xC) KIT_X16(M, 0xD) KIT_X16(M, 0xE) KIT_X16(M, 0xF)
 // clang-format on
 
 // Executes the instruction at s.PC and adds its states to s.cycle_count.
 template <class St, class Mem>
-[[gnu::always_inline]] inline void step(St& s, Mem& m) {
+KIT_INLINE inline void step(St& s, Mem& m) {
     const uint16_t pc = s.PC;
-    const uint8_t op = read_byte(m, pc);
     uint16_t next = u16(pc + 1);
-    uint32_t cycles = 0;
-    auto imm8 = [&] {
-        const uint8_t v = read_byte(m, next);
-        next = u16(next + 1);
-        return v;
-    };
-    auto imm16 = [&] {
-        const uint8_t lo = imm8();
-        return pair(imm8(), lo);
-    };
-    auto push = [&](uint16_t v) {
-        s.SP = u16(s.SP - 1);
-        write_byte(m, s.SP, v >> 8);
-        s.SP = u16(s.SP - 1);
-        write_byte(m, s.SP, v & 0xFF);
-    };
-    auto pop = [&] {
-        const uint8_t lo = read_byte(m, s.SP);
-        const uint8_t hi = read_byte(m, u16(s.SP + 1));
-        s.SP = u16(s.SP + 2);
-        return pair(hi, lo);
-    };
-
-    switch (op) {
-        KIT_MOV_ROW(0, 0) KIT_MOV_ROW(1, 0) KIT_MOV_ROW(2, 0) KIT_MOV_ROW(3, 0)
-        KIT_MOV_ROW(4, 0) KIT_MOV_ROW(5, 0) KIT_MOV_ROW(7, 0)
-        KIT_MOV(0, 6) KIT_MOV(1, 6) KIT_MOV(2, 6) KIT_MOV(3, 6)   // MOV M,r
-        KIT_MOV(4, 6) KIT_MOV(5, 6) KIT_MOV(7, 6)
-        KIT_X8(KIT_ALU_ROW, 0)
-        KIT_X8(KIT_INR_DCR_MVI, 0)
-        KIT_X4(KIT_PAIR_OPS, 0)
-        KIT_X4(KIT_PUSH_POP, 0)
-        KIT_X8(KIT_BRANCHES, 0)
-
-    case 0x00: cycles = 4; break;                                   // NOP
-    case 0x02: write_byte(m, get_pair<0>(s), s.A); cycles = 7; break;  // STAX B
-    case 0x12: write_byte(m, get_pair<1>(s), s.A); cycles = 7; break;  // STAX D
-    case 0x0A: s.A = read_byte(m, get_pair<0>(s)); cycles = 7; break;  // LDAX B
-    case 0x1A: s.A = read_byte(m, get_pair<1>(s)); cycles = 7; break;  // LDAX D
-    case 0x22: {                                                     // SHLD a16
-        const uint16_t a = imm16();
-        write_byte(m, a, s.L);
-        write_byte(m, u16(a + 1), s.H);
-        cycles = 16;
-        break;
+    switch (read_byte(m, pc)) {
+#define KIT_STEP_CASE(N) \
+    case N: s.cycle_count += effect<N>(s, m, pc, next); finish<N>(s); s.PC = next; return;
+        KIT_X256(KIT_STEP_CASE)
+#undef KIT_STEP_CASE
     }
-    case 0x2A: {                                                     // LHLD a16
-        const uint16_t a = imm16();
-        s.L = read_byte(m, a);
-        s.H = read_byte(m, u16(a + 1));
-        cycles = 16;
-        break;
-    }
-    case 0x32: write_byte(m, imm16(), s.A); cycles = 13; break;     // STA a16
-    case 0x3A: s.A = read_byte(m, imm16()); cycles = 13; break;     // LDA a16
-
-    // Rotates: 4 states, only C changes.
-    case 0x07:                                                       // RLC
-        s.F = u8((s.F & ~flag::C) | (s.A >> 7));
-        s.A = u8(s.A << 1 | s.A >> 7);
-        cycles = 4;
-        break;
-    case 0x0F:                                                       // RRC
-        s.F = u8((s.F & ~flag::C) | (s.A & 1));
-        s.A = u8(s.A >> 1 | s.A << 7);
-        cycles = 4;
-        break;
-    case 0x17: {                                                     // RAL
-        const uint8_t cy = s.F & flag::C;
-        s.F = u8((s.F & ~flag::C) | (s.A >> 7));
-        s.A = u8(s.A << 1 | cy);
-        cycles = 4;
-        break;
-    }
-    case 0x1F: {                                                     // RAR
-        const uint8_t cy = s.F & flag::C;
-        s.F = u8((s.F & ~flag::C) | (s.A & 1));
-        s.A = u8(s.A >> 1 | cy << 7);
-        cycles = 4;
-        break;
-    }
-    case 0x27: daa(s); cycles = 4; break;                           // DAA
-    case 0x2F: s.A = u8(~s.A); cycles = 4; break;                   // CMA
-    case 0x37: s.F |= flag::C; cycles = 4; break;                   // STC
-    case 0x3F: s.F ^= flag::C; cycles = 4; break;                   // CMC
-
-    case 0x76: next = pc; cycles = 7; break;                        // HLT: PC stays
-    case 0xC3: next = imm16(); cycles = 10; break;                  // JMP a16
-    case 0xC9: next = u16(pop() + 3); cycles = 10; break;           // RET: past the CALL
-    case 0xCD: {                                                     // CALL a16
-        const uint16_t a = imm16();
-        push(pc);  // the address of the CALL itself
-        next = a;
-        cycles = 17;
-        break;
-    }
-    case 0xD3: port_out(s, imm8()); cycles = 10; break;             // OUT d8
-    case 0xDB: port_in(s, imm8()); cycles = 10; break;              // IN d8
-    case 0xE3: {                                                     // XTHL
-        const uint8_t l = read_byte(m, s.SP), h = read_byte(m, u16(s.SP + 1));
-        write_byte(m, u16(s.SP + 1), s.H);
-        write_byte(m, s.SP, s.L);
-        s.H = h;
-        s.L = l;
-        cycles = 18;
-        break;
-    }
-    case 0xE9:                                                       // PCHL
-        // Sets PC and nothing else: last_opcode and F are left as they are.
-        s.PC = get_pair<2>(s);
-        s.cycle_count += 5;
-        return;
-    case 0xEB: {                                                     // XCHG
-        const uint8_t d = s.D, e = s.E;
-        s.D = s.H, s.E = s.L;
-        s.H = d, s.L = e;
-        cycles = 4;
-        break;
-    }
-    case 0xF3: case 0xFB: cycles = 4; break;                        // DI, EI: no interrupts
-    case 0xF9: s.SP = get_pair<2>(s); cycles = 5; break;            // SPHL
-
-    // Unassigned: PC stays, no states.
-    case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38:
-    case 0xCB: case 0xD9: case 0xDD: case 0xED: case 0xFD:
-        next = pc;
-        break;
-    }
-    s.cycle_count += cycles;
-    s.last_opcode = op;
-    s.F = u8((s.F & flag::keep) | flag::set);
-    s.PC = next;
 }
 
-#undef KIT_X8
-#undef KIT_X8B
-#undef KIT_X4
-#undef KIT_MOV
-#undef KIT_MOV_ROW
-#undef KIT_ALU
-#undef KIT_ALU_ROW
-#undef KIT_INR_DCR_MVI
-#undef KIT_PAIR_OPS
-#undef KIT_PUSH_POP
-#undef KIT_BRANCHES
-
 }  // namespace i8080
+
+// KIT_INLINE and KIT_X256 stay defined for the run loop that includes this header.
 
 // The state a full-speed run holds in local variables while it runs.
 struct HotState {
