@@ -22,11 +22,13 @@ constexpr KeyCode KeypadPlus = 0x4E2B, KeypadMinus = 0x4A2D;
 }  // namespace key
 
 // The console form of a key (what con_read_key gives): an ordinary key is its
-// character with high byte 0; an extended key (character 0 or E0h) is its scan
-// code shifted left by 8.
+// character with high byte 0; an extended key (character 0, or E0h with a scan
+// code: the grey keys) is its scan code shifted left by 8. E0h with scan code
+// 0 is the Cyrillic letter "р" typed on the terminal, an ordinary key.
 constexpr uint16_t console_form(KeyCode k) {
     uint8_t ch = k & 0xFF;
-    return (ch != 0 && ch != 0xE0) ? ch : static_cast<uint16_t>(k & 0xFF00);
+    bool extended = ch == 0 || (ch == 0xE0 && (k & 0xFF00) != 0);
+    return extended ? static_cast<uint16_t>(k & 0xFF00) : ch;
 }
 
 // The KeyCode of a printable character (letters and digits with their PC scan codes).
