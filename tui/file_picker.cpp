@@ -222,6 +222,7 @@ FilePicker* picker_create(PickerProgram program) {
     read_directory(*p);
     window_open(p->window, frames::doubled, kAttr, kPickerTop, kPickerLeft, kPickerBottom, kPickerRight);
     p->shown = true;
+    scr_hide_cursor();  // the highlight shows where the user is
     picker_draw_frame(*p);
     picker_draw_path(*p);
     picker_draw_list(*p);
@@ -264,7 +265,10 @@ void picker_destroy(FilePicker* p, unsigned flags) {
     if (fs_set_drive(p->fs, p->start_drive)) fs_change_dir(p->fs, p->start_dir);
     p->entries.reset();
     p->labels.reset();
-    if (p->shown) window_close(p->window);
+    if (p->shown) {
+        window_close(p->window);
+        scr_show_cursor();
+    }
     p->shown = false;
     if (flags & 1) delete p;
 }

@@ -58,6 +58,7 @@ TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
     EXPECT_EQ(screen_attr(24, 79), 0x17);
 
     EXPECT_EQ(p.run(), t.path("PROG.DBG"));
+    EXPECT_FALSE(s.keys().cursor_visible);
     // Before the first key entry 0 was highlighted, before the last one entry 3.
     EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.front(), slot_row(0), slot_col(0))), 0x07);
     EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(3), slot_col(3) + 12)), 0x07);
@@ -103,6 +104,7 @@ TEST(FilePickerLayout, DestroyPutsTheScreenBackAndKeepsTheWorkingDirectory) {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) after.push_back(scr_peek(r, c));
     EXPECT_EQ(after, before);
+    EXPECT_EQ(scr_hide_count(), 0);
     char buf[PATH_MAX];
     EXPECT_EQ(std::string(getcwd(buf, sizeof buf)), t.root());
 }
