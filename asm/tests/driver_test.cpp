@@ -101,6 +101,24 @@ TEST(DriverRun, UpperCaseNameKeepsItsStem) {
     EXPECT_NE(read_file("PROG.dbg").find(" PROG.dbg"), std::string::npos);
 }
 
+// The whole of both files for a small program placed at 100h: the listing
+// counts offsets from the start of the image, the debug file stores no origin.
+TEST(DriverRun, FilesOfAProgramAtOneHundredHex) {
+    temp_folder dir;
+    write_file("o.asm", "org 100h\nstart: mvi a,5\n\tjmp start\n");
+    result r = run({"o.asm"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string lst = read_file("o.lst");
+    std::string rows = "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n\t0002\t\tC3\t\tJMP\t 00 01\r\n";
+    ASSERT_GT(lst.size(), rows.size());
+    EXPECT_EQ(lst.substr(lst.size() - rows.size()), rows);
+    EXPECT_EQ(lst.find("\t01"), std::string::npos);
+    std::string dbg = read_file("o.dbg");
+    std::string tail = " o.dbg" + std::string("\x02\x00\x00\x00\x03\x00\x02\x00\x3E\x05\xC3\x00\x01\x02\x00\x05\x00", 17);
+    ASSERT_GT(dbg.size(), tail.size());
+    EXPECT_EQ(dbg.substr(dbg.size() - tail.size()), tail);
+}
+
 TEST(DriverRun, ReadOnlySourceIsAssembled) {
     temp_folder dir;
     write_file("ro.asm", "nop\n");
