@@ -111,6 +111,31 @@ TEST(FilePickerErrors, WithoutTheGuardAnUnreadableDirectoryIsLeftQuietly) {
     EXPECT_EQ(p->entry_count, 3);
 }
 
+TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
+    TempTree t;
+    t.dir("gone/sub");
+    t.file("a.asm");
+    t.enter();
+    SnapshotScreen s;
+    s.keys().before_key = [&](size_t n) {
+        if (n == 3) std::filesystem::remove_all(t.path("gone"));
+    };
+    s.keys().push({key::Down, key::Enter, key::Down, key::Enter, key::Esc, key::Esc, key::Esc});
+    TestPicker p(PickerProgram::debugger);
+    DiskErrorGuard guard;
+    EXPECT_EQ(p.run(), "<none>");
+    const auto& shots = s.keys().shots;
+    ASSERT_EQ(shots.size(), 7u);
+    // Reading the current directory has the wider box, the search the narrower.
+    EXPECT_EQ(shot_text(shots[4], 9, 67, 67), "┘");
+    EXPECT_EQ(shot_text(shots[5], 9, 65, 65), "┘");
+    EXPECT_NE(shot_text(shots[5], 9, 67, 67), "┘");
+    EXPECT_FALSE(box_shown(shots[6]));
+    EXPECT_EQ(p->path, t.root());
+    EXPECT_EQ(p->entry_count, 1);  // "..": no sources for the debugger
+    EXPECT_FALSE(p->failed);
+}
+
 TEST(FilePickerErrors, UnreadableStartDirectoryFailsThePicker) {
     TempTree t;
     make_tree(t);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,16 @@ private:
     std::string saved_cwd_;
 };
 
-// A headless backend that copies the screen before every key it gives.
+// A headless backend that copies the screen before every key it gives, and
+// can act (on the file system, say) before the n-th key.
 class SnapshotBackend : public HeadlessBackend {
 public:
     using Screen = std::array<Cell, kScreenRows * kScreenCols>;
     std::vector<Screen> shots;
+    std::function<void(size_t n)> before_key;
 
     bool wait_key(KeyCode& key, int timeout_ms) override {
+        if (before_key) before_key(shots.size());
         Screen s;
         for (int r = 0; r < kScreenRows; ++r)
             for (int c = 0; c < kScreenCols; ++c) s[r * kScreenCols + c] = scr_peek(r, c);
