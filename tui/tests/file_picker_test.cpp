@@ -84,6 +84,35 @@ TEST(FilePickerLayout, AssemblerListsSourcesAndLeavesRowTwentyFourAlone) {
     EXPECT_EQ(p.run(), t.path("Main.ASM"));
 }
 
+TEST(FilePickerLayout, StripShowsArrowsWhenLabelsAreHidden) {
+    // Two drives never fill the strip; a record with ten shows the rule.
+    SnapshotScreen s;
+    FilePicker p;
+    p.drive_count = 10;
+    p.labels.reset(new DriveLabel[10]);
+    for (int i = 0; i < 10; ++i) {
+        p.labels[i].text[0] = p.labels[i].text[2] = ' ';
+        p.labels[i].text[1] = static_cast<char>('C' + i);
+    }
+    struct Case {
+        int first, current;
+        const char* shown;
+    } cases[] = {
+        {0, 0, "Drive:      C  D  E  F  G  H  I   ►"},
+        {2, 5, "Drive:   ◄  E  F  G  H  I  J  K   ►"},
+        {3, 9, "Drive:   ◄  F  G  H  I  J  K  L    "},
+    };
+    for (const Case& c : cases) {
+        p.first_drive = c.first;
+        p.current_drive = c.current;
+        picker_draw_strip(p);
+        EXPECT_EQ(screen_text(3, 16, 50), c.shown);
+        int col = 27 + 3 * (c.current - c.first);
+        EXPECT_EQ(screen_attr(3, col), 0x1F);
+        EXPECT_EQ(screen_attr(3, col == 27 ? 30 : 27), 0x17);
+    }
+}
+
 TEST(FilePickerLayout, DestroyPutsTheScreenBackAndKeepsTheWorkingDirectory) {
     TempTree t;
     t.dir("WORK");
