@@ -23,7 +23,7 @@ bool guarded(const FilePicker& p, int box_right, Op op) {
     for (;;) {
         bool ok = op();
         if (!fs_disk_error()) return ok;
-        bool retry = p.shown ? picker_retry_box(p, box_right) : false;
+        bool retry = picker_retry_box(p, box_right);
         fs_clear_disk_error();
         if (!retry) return false;
     }
