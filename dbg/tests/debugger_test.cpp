@@ -293,3 +293,87 @@ TEST(DebuggerKeys, MemoryEditorRedrawsTheCodeWindowFromTopLine) {
     EXPECT_EQ(read_byte(s.memory(), 0), 0x76);
     EXPECT_EQ(code_line(0), "  0000  HLT              ");
 }
+
+TEST(DebuggerKeys, DialogsOpenAndPutBackWhatTheyCovered) {
+    struct Case {
+        const char* name;
+        std::initializer_list<KeyCode> keys;
+    };
+    // Help on the debugger (F1, or its error box when no help file lies
+    // beside the test program), trace options, about box, help on the
+    // assembler: each ends with Esc.
+    const Case cases[] = {
+        {"F1", {key::F1, key::Esc, key::Esc}},
+        {"Alt+O", {key::AltO, key::Esc}},
+        {"menu: about", {key::F10, key::Left, key::Enter, key::Up, key::Enter, key::Esc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebuggerSession s;
+        const std::vector<Cell> before = whole_screen();
+        const uint16_t delay = machine.trace_delay;
+        ASSERT_TRUE(s.press(c.keys));
+        EXPECT_EQ(whole_screen(), before);
+        EXPECT_EQ(machine.trace_delay, delay);
+        EXPECT_EQ(machine.breakpoint_count, 0);
+        EXPECT_EQ(machine.PC, 0);
+    }
+}
+
+TEST(DebuggerKeys, TraceOptionsDialogFromKeyAndMenu) {
+    DebuggerSession s;
+    // Space on the first switch (show ports), Enter confirms.
+    ASSERT_TRUE(s.press({key::AltO, key::Space, key::Enter}));
+    EXPECT_EQ(machine.show_ports, 0);
+    // " Опции трассировки " is two Ups from the first item of " Отладка ".
+    ASSERT_TRUE(s.press({key::F10, key::Right, key::Right, key::Enter, key::Up, key::Up, key::Enter, key::Space,
+                         key::Enter}));
+    EXPECT_EQ(machine.show_ports, 1);
+    EXPECT_EQ(machine.breakpoint_count, 0);
+    expect_status_line();
+}
+
+TEST(DebuggerKeys, StartPointPromptAndTheStopAndAllowCommands) {
+    DebuggerSession s;
+    s.place(0x0100, {0x3E, 0x05, 0x00, 0x00});
+    s.keys().push({key::F10, key::Right, key::Right, key::Right, key::Enter, key::Enter});
+    s.keys().type("102");
+    ASSERT_TRUE(s.press({key::Enter}));
+    EXPECT_EQ(s.d.code->start_point, 0x0102);
+    EXPECT_EQ(s.d.top_line, 0x0102);
+    EXPECT_EQ(code_line(0), "  0102  NOP              ");
+    // Esc at the prompt brings back the value accepted before.
+    ASSERT_TRUE(s.press({key::Down, key::Down}));
+    EXPECT_EQ(s.d.top_line, 0x0104);
+    s.keys().push(key::Esc);
+    debugger_run_menu_id(s.d, 41);
+    EXPECT_EQ(s.d.top_line, 0x0102);
+    debugger_run_menu_id(s.d, 43);
+    EXPECT_EQ(s.d.code->stop_at_start, 0);
+    debugger_run_menu_id(s.d, 42);
+    EXPECT_EQ(s.d.code->stop_at_start, 1);
+}
+
+TEST(DebuggerKeys, SaveAndRestoreTheState) {
+    ScratchDir dir;
+    char* here = getcwd(nullptr, 0);
+    const std::string old_dir = here ? here : ".";
+    free(here);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    {
+        DebuggerSession s;
+        s.place(0x0100, {0x00, 0x00, 0x00});
+        machine.A = 0x42;
+        debugger_run_menu_id(s.d, 45);
+        machine.A = 0x00;
+        machine.PC = 0x0102;
+        s.d.top_line = 0x0101;
+        debugger_run_menu_id(s.d, 46);
+        EXPECT_EQ(machine.A, 0x42);
+        EXPECT_EQ(machine.PC, 0x0100);
+        EXPECT_EQ(s.d.top_line, 0x0100);
+        EXPECT_EQ(code_line(0), "  0100  NOP              ");
+        EXPECT_EQ(code_line_attr(0), 0x1B);
+    }
+    EXPECT_EQ(chdir(old_dir.c_str()), 0);
+}
