@@ -1,0 +1,180 @@
+// The terminal backend in a real terminal: the probe program in an 80 x 25
+// tmux pane on a private server, driven with send-keys and read back with
+// capture-pane.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* f = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        pclose(f);
+    }
+    return out;
+}
+
+bool have(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The probe in a pane of its own tmux server; the server goes with the object.
+class ProbePane {
+public:
+    explicit ProbePane(const std::string& term)
+        : server_("tui-e2e-" + std::to_string(getpid())), pidfile_("/tmp/" + server_ + ".pid") {
+        std::remove(pidfile_.c_str());
+        std::string cmd = "ulimit -c 0; '" + std::string(KIT_TUI_PROBE) + "' " + pidfile_ +
+                          "; echo DONE:\\$?; exec sleep 300";
+        tmux("-f /dev/null new-session -d -s p -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=" + term + " \"" + cmd + "\"");
+        tmux("set-option -g escape-time 10");
+    }
+    ~ProbePane() {
+        tmux("kill-server");
+        std::remove(pidfile_.c_str());
+    }
+    ProbePane(const ProbePane&) = delete;
+    ProbePane& operator=(const ProbePane&) = delete;
+
+    std::string tmux(const std::string& args) const { return shell("tmux -u -L " + server_ + " " + args + " 2>/dev/null"); }
+    std::string screen() const { return tmux("capture-pane -p -t p"); }
+    std::string row(int r) const { return tmux("capture-pane -p -t p -S " + std::to_string(r) + " -E " + std::to_string(r)); }
+    void keys(const std::string& k) const { tmux("send-keys -t p " + k); }
+    // alternate screen, cursor shown, keypad mode: "1 0 1" while the probe runs.
+    std::string modes() const {
+        std::string s = tmux("display-message -p -t p '#{alternate_on} #{cursor_flag} #{keypad_flag}'");
+        return s.substr(0, s.find('\n'));
+    }
+    bool shows(const std::string& text) const {
+        for (int i = 0; i < 200; ++i) {
+            if (screen().find(text) != std::string::npos) return true;
+            usleep(50 * 1000);
+        }
+        return false;
+    }
+    int pid() const {
+        for (int i = 0; i < 100; ++i) {
+            std::ifstream f(pidfile_);
+            int p = 0;
+            if (f >> p && p > 0) return p;
+            usleep(50 * 1000);
+        }
+        return 0;
+    }
+
+private:
+    std::string server_, pidfile_;
+};
+
+const char* const kProbeTitle = "Проба экрана";
+
+void expect_window(const ProbePane& pane) {
+    std::string s = pane.screen();
+    EXPECT_NE(s.find("░░░░░░░░░░┌─ Проба экрана ──────"), std::string::npos) << s;
+    EXPECT_NE(s.find("│ Съешь же ещё этих мягких французских булок      ║░"), std::string::npos) << s;
+    EXPECT_NE(s.find("│ Глифы: ►◄↓░█■√№"), std::string::npos) << s;
+    EXPECT_NE(s.find("░░░░░░░░░░╘═════════════════════════════════════════════════╝░░░"), std::string::npos) << s;
+}
+
+}  // namespace
+
+class TerminalTmux : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!have("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+        if (!have(std::string("infocmp ") + GetParam())) GTEST_SKIP() << "no terminfo entry " << GetParam();
+    }
+};
+
+TEST_P(TerminalTmux, ShowsTheWindowAndEchoesKeyCodes) {
+    ProbePane pane(GetParam());
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    expect_window(pane);
+    EXPECT_EQ(pane.modes(), "1 0 1");
+    struct {
+        const char* key;
+        const char* code;
+    } const cases[] = {
+        {"F7", "4100"},   {"C-F9", "6600"},   {"M-x", "2D00"}, {"BTab", "0F00"},   {"KP+", "4E2B"},
+        {"KP-", "4A2D"},  {"C-F8", "6500"},   {"F1", "3B00"},  {"F10", "4400"},    {"Escape", "011B"},
+        {"M-c", "2E00"},  {"Home", "4700"},   {"End", "4F00"}, {"PPage", "4900"},  {"Up", "4800"},
+        {"Enter", "1C0D"}, {"BSpace", "0E08"}, {"Tab", "0F09"}, {"-l я", "00EF"},  {"+", "0D2B"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        pane.keys(c.key);
+        std::string want = "Клавиша " + std::to_string(++n) + ": " + c.code;
+        EXPECT_TRUE(pane.shows(want)) << c.key << "\n" << pane.row(24);
+    }
+    pane.keys("q");
+    ASSERT_TRUE(pane.shows("DONE:0")) << pane.screen();
+    EXPECT_NE(pane.screen().find("проба: готово"), std::string::npos);
+    EXPECT_EQ(pane.modes(), "0 1 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalTmux, ::testing::Values("tmux-256color", "screen-256color", "xterm-256color"),
+                         [](const auto& info) {
+                             std::string s = info.param;
+                             for (char& c : s)
+                                 if (c == '-') c = '_';
+                             return s;
+                         });
+
+class TerminalTmuxSignals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(TerminalTmuxSignals, TerminalIsGivenBackAfterTerminatingAndCrashSignals) {
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        ProbePane pane("tmux-256color");
+        ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+        int pid = pane.pid();
+        ASSERT_GT(pid, 0);
+        kill(pid, sig);
+        EXPECT_TRUE(pane.shows("DONE:" + std::to_string(128 + sig))) << sig << "\n" << pane.screen();
+        EXPECT_EQ(pane.modes(), "0 1 0") << sig;
+    }
+}
+
+TEST_F(TerminalTmuxSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+    ProbePane pane("tmux-256color");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    int pid = pane.pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTSTP);
+    for (int i = 0; i < 100 && pane.modes() != "0 1 0"; ++i) usleep(50 * 1000);
+    EXPECT_EQ(pane.modes(), "0 1 0");
+    kill(pid, SIGCONT);
+    for (int i = 0; i < 100 && pane.modes() != "1 0 1"; ++i) usleep(50 * 1000);
+    EXPECT_EQ(pane.modes(), "1 0 1");
+    EXPECT_TRUE(pane.shows(kProbeTitle));
+    expect_window(pane);
+    pane.keys("F9");
+    EXPECT_TRUE(pane.shows("Клавиша 1: 4300")) << pane.row(24);
+    pane.keys("q");
+    EXPECT_TRUE(pane.shows("DONE:0"));
+}
+
+TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
+    ProbePane pane("tmux-256color");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    pane.tmux("resize-window -t p -x 70 -y 20");
+    EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
+    EXPECT_EQ(pane.screen().find(kProbeTitle), std::string::npos);
+    pane.keys("F7");  // keys still arrive
+    pane.tmux("resize-window -t p -x 80 -y 25");
+    EXPECT_TRUE(pane.shows("Клавиша 1: 4100")) << pane.screen();
+    expect_window(pane);
+    pane.keys("q");
+    EXPECT_TRUE(pane.shows("DONE:0"));
+}
