@@ -22,5 +22,13 @@ int same_serial(const void* user, const uint8_t* payload) {
 }
 
 int same_name(const void* user, const uint8_t* payload) {
-    return std::strcmp(record_name(static_cast<const uint8_t*>(user)), record_name(payload)) == 0;
+    const char* a = record_name(static_cast<const uint8_t*>(user));
+    const char* b = record_name(payload);
+    // Names differ early as a rule: a byte loop beats a call to strcmp.
+    while (*a == *b) {
+        if (*a == 0) return 1;
+        ++a;
+        ++b;
+    }
+    return 0;
 }

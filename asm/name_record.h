@@ -14,10 +14,19 @@ struct name_record {
     void set(uint16_t serial, uint16_t value, uint16_t line, std::string_view name);
 };
 
-inline uint16_t record_serial(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint16_t record_value(const uint8_t* p) { return uint16_t(p[2] | p[3] << 8); }
-inline uint16_t record_line(const uint8_t* p) { return uint16_t(p[4] | p[5] << 8); }
-inline const char* record_name(const uint8_t* p) { return reinterpret_cast<const char*>(p + 6); }
+// Field readers, inline in every build (the searches call them per record).
+[[gnu::always_inline]] inline uint16_t record_serial(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+[[gnu::always_inline]] inline uint16_t record_value(const uint8_t* p) {
+    return uint16_t(p[2] | p[3] << 8);
+}
+[[gnu::always_inline]] inline uint16_t record_line(const uint8_t* p) {
+    return uint16_t(p[4] | p[5] << 8);
+}
+[[gnu::always_inline]] inline const char* record_name(const uint8_t* p) {
+    return reinterpret_cast<const char*>(p + 6);
+}
 
 // Size function for LIST::Add.
 size_t name_record_size(const void* payload);
