@@ -44,9 +44,13 @@ uint16_t delay_hundredths(uint16_t d) {
 }
 
 void wait_delay(uint16_t d) {
-    // The pause is waited out asleep; keys are only looked at afterwards.
+    // From the current hundredth of a second on the monotonic clock to the
+    // one w hundredths later, asleep: keys are only looked at afterwards.
+    using Hundredths = std::chrono::duration<int64_t, std::centi>;
+    using Clock = std::chrono::steady_clock;
+    const auto now = std::chrono::time_point_cast<Hundredths>(Clock::now());
     scr_flush();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 * delay_hundredths(d)));
+    std::this_thread::sleep_until(now + Hundredths(delay_hundredths(d)));
 }
 
 void single_step(Debugger& d) {
