@@ -220,6 +220,18 @@ TEST_F(Assemble, MessagesPast65535Lines) {
     EXPECT_EQ(r.output, "Ошибка в строке 70001\nнеизвестная команда : oops\n");
 }
 
+// Label messages take their lines from the 16-bit record fields: right past 32767.
+TEST_F(Assemble, LabelMessagesPast32767Lines) {
+    std::string src = "x: nop\n";
+    for (int i = 0; i < 40000; ++i) src += ";\n";
+    auto dup = assemble_text(src + "x: nop\n");
+    EXPECT_EQ(dup.output, "\nОшибка в строке 40002\n   метка [ x ] уже была описана в строке 1.\n");
+    auto unused = assemble_text(src + "y: jmp x\n");
+    EXPECT_EQ(unused.output, "\nПредупреждение к строке N 40002 \n метка [ y ] ни разу не использовалась \n");
+    auto undefined = assemble_text(src + "jmp z\n");
+    EXPECT_EQ(undefined.output, "\nОшибка в строке N 40002 \nнеизвестный идентификатор 'z'\n");
+}
+
 TEST_F(Assemble, EmptySourceAndTrailingWord) {
     auto empty = assemble_text("");
     EXPECT_EQ(empty.ok, 1);
