@@ -218,6 +218,8 @@ bool kbd_wait(int timeout_ms) { return fetch(timeout_ms); }
 
 KeyCode kbd_read() {
     while (!fetch(-1)) {
+        // Without a screen no key can come: give Esc, which ends every modal loop.
+        if (!screen.open) return key::Esc;
     }
     screen.have_pending = false;
     return screen.pending;

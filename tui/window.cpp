@@ -52,13 +52,14 @@ void window_draw_frame(const FrameSet& frame, int top, int left, int bottom, int
 
 void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom,
                  int right) {
+    // An open window is closed first, over the area it covers now.
+    if (w.saved) window_close(w);
     w.top = static_cast<int16_t>(top);
     w.left = static_cast<int16_t>(left);
     w.bottom = static_cast<int16_t>(bottom);
     w.right = static_cast<int16_t>(right);
     w.attribute = attribute;
     scr_set_attr(attribute);
-    if (w.saved) window_close(w);
     w.saved_cells = new (std::nothrow) Cell[covered_cells(top, left, bottom, right)];
     w.saved = w.saved_cells ? 1 : 0;
     if (w.saved) scr_save(w.saved_cells, top, left, bottom + 1, right + 2);
