@@ -25,15 +25,19 @@ std::string shell(const std::string& cmd) {
 
 bool have(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
 
+// Each pane gets a server of its own, also within one test.
+int g_panes = 0;
+
 // The probe in a pane of its own tmux server; the server goes with the object.
 class ProbePane {
 public:
     explicit ProbePane(const std::string& term)
-        : server_("tui-e2e-" + std::to_string(getpid())), pidfile_("/tmp/" + server_ + ".pid") {
+        : server_("tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes)), pidfile_("/tmp/" + server_ + ".pid") {
         std::remove(pidfile_.c_str());
-        std::string cmd = "ulimit -c 0; '" + std::string(KIT_TUI_PROBE) + "' " + pidfile_ +
+        // TERM is set in the command: tmux gives the pane its default-terminal.
+        std::string cmd = "ulimit -c 0; export TERM=" + term + "; '" + std::string(KIT_TUI_PROBE) + "' " + pidfile_ +
                           "; echo DONE:\\$?; exec sleep 300";
-        tmux("-f /dev/null new-session -d -s p -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=" + term + " \"" + cmd + "\"");
+        tmux("-f /dev/null new-session -d -s p -x 80 -y 25 -e LANG=C.UTF-8 \"" + cmd + "\"");
         tmux("set-option -g escape-time 10");
     }
     ~ProbePane() {
@@ -45,6 +49,10 @@ public:
 
     std::string tmux(const std::string& args) const { return shell("tmux -u -L " + server_ + " " + args + " 2>/dev/null"); }
     std::string screen() const { return tmux("capture-pane -p -t p"); }
+    // One row with its colours as escape sequences.
+    std::string coloured_row(int r) const {
+        return tmux("capture-pane -e -p -t p -S " + std::to_string(r) + " -E " + std::to_string(r));
+    }
     std::string row(int r) const { return tmux("capture-pane -p -t p -S " + std::to_string(r) + " -E " + std::to_string(r)); }
     void keys(const std::string& k) const { tmux("send-keys -t p " + k); }
     // alternate screen, cursor shown, keypad mode: "1 0 1" while the probe runs.
@@ -177,4 +185,37 @@ TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
     expect_window(pane);
     pane.keys("q");
     EXPECT_TRUE(pane.shows("DONE:0"));
+}
+
+// Row 8 holds "Ярко" in 3Fh (bright white on cyan) after the frame in 30h.
+TEST_F(TerminalTmuxSignals, BrightForegroundIsAColourOrBoldOnEightColours) {
+    struct {
+        const char* term;
+        const char* bright;
+    } const cases[] = {{"xterm-256color", "\033[97m"}, {"xterm", "\033[1m"}};
+    for (const auto& c : cases) {
+        ProbePane pane(c.term);
+        ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+        std::string row = pane.coloured_row(8);
+        size_t text = row.find("Ярко");
+        ASSERT_NE(text, std::string::npos) << row;
+        std::string before = row.substr(0, text);
+        EXPECT_NE(before.rfind(c.bright), std::string::npos) << c.term << ": " << row;
+        EXPECT_NE(before.find("\033[44m"), std::string::npos) << c.term;  // PC blue background
+        EXPECT_NE(before.find("\033[46m"), std::string::npos) << c.term;  // PC cyan background
+        pane.keys("q");
+        EXPECT_TRUE(pane.shows("DONE:0"));
+    }
+}
+
+TEST(TerminalProbe, RefusesALocaleThatIsNotUtf8) {
+    std::string out = shell("LC_ALL=C LANG=C '" + std::string(KIT_TUI_PROBE) + "' 2>&1 </dev/null; echo EXIT:$?");
+    EXPECT_NE(out.find("UTF-8"), std::string::npos) << out;
+    EXPECT_NE(out.find("EXIT:2"), std::string::npos) << out;
+}
+
+TEST(TerminalProbe, RefusesToRunWithoutATerminal) {
+    std::string out = shell("LC_ALL=C.UTF-8 '" + std::string(KIT_TUI_PROBE) + "' 2>&1 </dev/null; echo EXIT:$?");
+    EXPECT_NE(out.find("терминалом"), std::string::npos) << out;
+    EXPECT_NE(out.find("EXIT:2"), std::string::npos) << out;
 }
