@@ -154,6 +154,14 @@ TEST_F(TerminalTmuxSignals, TerminalIsGivenBackAfterTerminatingAndCrashSignals) 
     }
 }
 
+TEST_F(TerminalTmuxSignals, ExitWithoutClosingTheScreenGivesTheTerminalBack) {
+    ProbePane pane("tmux-256color");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    pane.keys("x");
+    EXPECT_TRUE(pane.shows("DONE:3")) << pane.screen();
+    EXPECT_EQ(pane.modes(), "0 1 0");
+}
+
 TEST_F(TerminalTmuxSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     ProbePane pane("tmux-256color");
     ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();

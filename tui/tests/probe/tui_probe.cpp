@@ -1,10 +1,12 @@
 // A small program on the screen layer for the end-to-end test in a real
 // terminal: a framed window with PC glyphs and Cyrillic text, and the
-// KeyCode of every key pressed, until "q". With an argument it writes its
+// KeyCode of every key pressed, until "q" (or "x", which exits without
+// closing the screen). With an argument it writes its
 // process id to that file first.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tui/cp866.h"
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
         scr_set_attr(0x70);
         scr_move(24, 0);
         scr_printf("%s %d: %04X   ", cp866::from_utf8("Клавиша").c_str(), count, k);
-        if (k == 0x1071) break;  // q
+        if (k == 0x1071) break;     // q
+        if (k == 0x2D78) std::exit(3);  // x: leaves without closing the screen
     }
     window_close(w);
     scr_show_cursor();
