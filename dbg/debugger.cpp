@@ -270,7 +270,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
     d.command = 0;
     print_banner();
     if (!scr_open()) {
-        std::fputs("mrdb: не удалось открыть терминал\n", stderr);
+        // The screen layer has said why on standard error.
         d.exit_status = kExitCannotOpen;
         return false;
     }
