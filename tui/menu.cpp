@@ -290,7 +290,8 @@ uint16_t menu_run(MenuBar* m) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        if (!kbd_wait(50)) continue;
+        // Blocks until a key waits; it is taken only if Alt is not held by then.
+        if (!kbd_wait(-1) || (kbd_shift() & 0x08)) continue;
         uint16_t result = 0;
         if (handle_key(m, kbd_read(), result)) return result;
     }

@@ -237,3 +237,28 @@ TEST(MenuAlone, DestroyClosesAnOpenDropDown) {
     EXPECT_TRUE(std::equal(before.begin() + kScreenCols, before.end(), after.begin() + kScreenCols));
     delete m;
 }
+
+TEST(MenuAlone, NoKeyIsTakenWhileAltIsHeld) {
+    // Alt reads as held for the first few asks, with the key already waiting.
+    class AltHeld : public HeadlessBackend {
+    public:
+        int held_asks = 3;
+        size_t pending_while_held = 0;
+        uint8_t shift_state() override {
+            if (held_asks-- <= 0) return 0;
+            pending_while_held = pending();
+            return 0x08;
+        }
+    } backend;
+    scr_close();
+    scr_set_backend(&backend);
+    scr_open();
+    MenuBar* m = menu_create("A", 1, 0, 1, 2);
+    backend.push(key::Enter);
+    EXPECT_EQ(menu_run(m), 1);
+    EXPECT_LT(backend.held_asks, 0);  // asked again after Alt was let go
+    EXPECT_EQ(backend.pending_while_held, 1u);
+    menu_destroy(m, 1);
+    scr_close();
+    scr_set_backend(nullptr);
+}
