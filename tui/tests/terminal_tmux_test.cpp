@@ -41,7 +41,9 @@ public:
         tmux("set-option -g escape-time 10");
     }
     ~ProbePane() {
+        std::string socket = tmux("display-message -p '#{socket_path}'");
         tmux("kill-server");
+        if (!socket.empty()) std::remove(socket.substr(0, socket.find('\n')).c_str());
         std::remove(pidfile_.c_str());
     }
     ProbePane(const ProbePane&) = delete;
