@@ -70,7 +70,14 @@ inline std::vector<uint8_t> debug_file_bytes(const std::vector<uint8_t>& code, u
 // the key loop at a time, and the exit sequence runs at the end.
 class DebuggerSession {
 public:
-    explicit DebuggerSession(std::vector<std::string> args = {}) {
+    // backend, when given, takes the place of the session's own headless one.
+    explicit DebuggerSession(std::vector<std::string> args = {}, HeadlessBackend* backend = nullptr) {
+        if (backend) {
+            scr_close();
+            scr_set_backend(backend);
+            scr_open();
+            backend_ = backend;
+        }
         args.insert(args.begin(), "mrdb");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -90,7 +97,7 @@ public:
 
     bool started() const { return started_; }
     const std::string& startup_output() const { return startup_output_; }
-    HeadlessBackend& keys() { return screen_.keys(); }
+    HeadlessBackend& keys() { return backend_ ? *backend_ : screen_.keys(); }
 
     // Runs the key loop while scripted keys remain (in the script, or read
     // ahead by a key test); false once it ended.
@@ -119,8 +126,22 @@ public:
 
 private:
     HeadlessScreen screen_;
+    HeadlessBackend* backend_ = nullptr;
     bool started_ = false;
     std::string startup_output_;
+};
+
+// A headless backend that keeps the whole screen's text each time a key is
+// asked for (a trace asks after every instruction).
+class ScreenRecordingBackend : public HeadlessBackend {
+public:
+    std::vector<std::vector<std::string>> screens;
+    bool wait_key(KeyCode& k, int timeout_ms) override {
+        std::vector<std::string> rows;
+        for (int r = 0; r < kScreenRows; ++r) rows.push_back(screen_text(r));
+        screens.push_back(rows);
+        return HeadlessBackend::wait_key(k, timeout_ms);
+    }
 };
 
 // The code window's line j (0-9) as text, and its attribute.

@@ -15,7 +15,8 @@ namespace {
 // A session with a program at 0100h and no pause between traced instructions.
 class RunSession : public DebuggerSession {
 public:
-    explicit RunSession(std::initializer_list<uint8_t> program) {
+    explicit RunSession(std::initializer_list<uint8_t> program, HeadlessBackend* backend = nullptr)
+        : DebuggerSession({}, backend) {
         machine.trace_delay = 0;
         place(0x0100, program);
     }
@@ -158,6 +159,38 @@ TEST(RunControlTrace, FollowRuleWithAndWithoutCurrentInstruction) {
             EXPECT_EQ(code_line(0), "  0108  HLT              ");
             EXPECT_EQ(code_line_attr(0), 0x1B);
         }
+    }
+}
+
+TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
+    // MVI A,1 / INR A / OUT 80h / INR A / HLT: the screen is read at every
+    // stop test, which comes before the drawing of its own instruction. The
+    // register window was last drawn at start-up, with PC 0000h.
+    struct Case {
+        uint16_t ports, registers, instruction;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.registers);
+        ScreenRecordingBackend backend;
+        RunSession s({0x3E, 0x01, 0x3C, 0xD3, 0x80, 0x3C, 0x76}, &backend);
+        machine.show_ports = c.ports;
+        machine.show_registers = c.registers;
+        machine.show_current_instruction = c.instruction;
+        backend.screens.clear();
+        ASSERT_TRUE(s.press({key::F9}));
+        // The key loop's read, then one stop test per instruction.
+        ASSERT_GE(backend.screens.size(), 1u + 5u);
+        const std::vector<std::string>& last_test = backend.screens[5];  // after HLT, before its drawing
+        EXPECT_NE(last_test[24].find("Режим трассировки"), std::string::npos);
+        EXPECT_NE(last_test[17].find(c.registers ? "A:    03h" : "A:    00h"), std::string::npos) << last_test[17];
+        EXPECT_NE(last_test[21].find(c.registers ? "PC:    0106h" : "PC:    0000h"), std::string::npos);
+        EXPECT_NE(last_test[12].find(c.ports ? "P: 1" : "P: 0"), std::string::npos) << last_test[12];
+        // The line of the PC during the trace: followed, or left as it was.
+        EXPECT_NE(last_test[3 + (c.instruction ? 4 : 0)].find(c.instruction ? "0106  HLT" : "0100  MVI"), std::string::npos);
+        // Afterwards every window shows the end state.
+        EXPECT_NE(screen_text(17).find("A:    03h"), std::string::npos);
+        EXPECT_NE(screen_text(12).find("P: 1"), std::string::npos);
+        EXPECT_NE(screen_text(21).find("PC:    0106h"), std::string::npos);
     }
 }
 
