@@ -1,0 +1,202 @@
+#include "emu/fast_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "emu/breakpoint_map.h"
+#include "emu/executor.h"
+#include "emu/throttled_poll.h"
+
+namespace {
+
+class Run : public testing::Test {
+protected:
+    void SetUp() override { memory_create(m); }
+    void TearDown() override { memory_destroy(m); }
+    void put(uint16_t at, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) write_byte(m, at++, b);
+    }
+    RunResult run() {
+        return fast_run(s, m, [] { return false; });
+    }
+    MachineState s;
+    EmulatedMemory m;
+};
+
+TEST_F(Run, LoopToHaltWithExactCounts) {
+    // MVI C,2 / l3: MVI B,3 / l2: LXI D,0100h / l1: DCX D / MOV A,D / ORA E /
+    // JNZ l1 / DCR B / JNZ l2 / DCR C / JNZ l3 / HLT
+    put(0x0000, {0x0E, 2, 0x06, 3, 0x11, 0x00, 0x01, 0x1B, 0x7A, 0xB3, 0xC2, 0x07, 0x00,
+                 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76});
+    const RunResult r = run();
+    EXPECT_EQ(r.reason, RunStop::stayed);
+    EXPECT_EQ(r.instructions, 2u + 2 * (3 + 3 * (3 + 256 * 4)));
+    EXPECT_EQ(s.cycle_count, 14u + 2 * (22 + 3 * (25 + 256 * 24)));
+    EXPECT_EQ(s.PC, 0x0015);
+    EXPECT_EQ(s.B | s.C | s.D | s.E, 0);
+    EXPECT_EQ(s.last_opcode, 0x76);
+}
+
+TEST_F(Run, StopsAfterOneInstructionThatStays) {
+    for (uint8_t op : {uint8_t{0x76}, uint8_t{0x08}, uint8_t{0xFD}}) {
+        s.PC = 0x0200;
+        s.cycle_count = 0;
+        put(0x0200, {op});
+        const RunResult r = run();
+        EXPECT_EQ(r.instructions, 1u);
+        EXPECT_EQ(r.reason, RunStop::stayed);
+        EXPECT_EQ(s.PC, 0x0200);
+        EXPECT_EQ(s.cycle_count, op == 0x76 ? 7u : 0u);
+    }
+    s.PC = 0x0300;
+    put(0x0300, {0xC3, 0x00, 0x03});  // JMP to itself
+    EXPECT_EQ(run().instructions, 1u);
+    EXPECT_EQ(s.cycle_count, 10u);
+}
+
+TEST_F(Run, StartsOnBreakpointAndStopsAtTheNext) {
+    // 0100: NOP x4, 0104: HLT; breakpoints at 0100 (start) and 0103.
+    put(0x0100, {0x00, 0x00, 0x00, 0x00, 0x76});
+    s.PC = 0x0100;
+    toggle_breakpoint(s, 0x0100);
+    toggle_breakpoint(s, 0x0103);
+    RunResult r = run();
+    EXPECT_EQ(r.reason, RunStop::breakpoint);
+    EXPECT_EQ(r.instructions, 3u);
+    EXPECT_EQ(s.PC, 0x0103);
+    EXPECT_EQ(s.cycle_count, 12u);
+    r = run();  // on a breakpoint again: it executes and goes on to HLT
+    EXPECT_EQ(r.reason, RunStop::stayed);
+    EXPECT_EQ(s.PC, 0x0104);
+    EXPECT_EQ(s.breakpoint_count, 2);
+}
+
+TEST_F(Run, WaitingKeyStopsAfterTheFirstInstruction) {
+    put(0x0000, {0x00, 0xC3, 0x00, 0x00});
+    int asked = 0;
+    const RunResult r = fast_run(s, m, [&asked] { return ++asked > 0; });
+    EXPECT_EQ(r.reason, RunStop::key);
+    EXPECT_EQ(r.instructions, 1u);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.PC, 0x0001);
+}
+
+TEST_F(Run, KeyStopsAnEndlessLoop) {
+    put(0x0000, {0x3C, 0xC3, 0x00, 0x00});  // INR A / JMP 0
+    int asked = 0;
+    const RunResult r = fast_run(s, m, [&asked] { return ++asked == 3; });
+    EXPECT_EQ(r.reason, RunStop::key);
+    EXPECT_EQ(asked, 3);
+    EXPECT_GT(r.instructions, 2u);
+    // The state written back is the one after the last instruction counted.
+    EXPECT_EQ(s.cycle_count, (r.instructions / 2) * 15 + (r.instructions % 2) * 5);
+}
+
+TEST_F(Run, StrayFlagBitsAndPchlFirst) {
+    // PCHL keeps the stray bits; the NOP after it clears them.
+    put(0x0100, {0xE9});
+    put(0x0200, {0x00, 0x76});
+    s.PC = 0x0100;
+    s.H = 0x02, s.L = 0x00;
+    s.F = 0xFF;
+    const RunResult r = run();
+    EXPECT_EQ(r.instructions, 3u);
+    EXPECT_EQ(s.F, 0xD7);
+    EXPECT_EQ(s.PC, 0x0201);
+}
+
+TEST_F(Run, PopPswIsNormalisedInTheLoop) {
+    // LXI SP,0300 / POP PSW / HLT with FFh, 12h at 0300.
+    put(0x0100, {0x31, 0x00, 0x03, 0xF1, 0x76});
+    put(0x0300, {0xFF, 0x12});
+    s.PC = 0x0100;
+    run();
+    EXPECT_EQ(s.F, 0xD7);
+    EXPECT_EQ(s.A, 0x12);
+}
+
+TEST(RunWithoutMemory, EveryFetchIsRst7) {
+    MachineState s;
+    EmulatedMemory none;
+    s.PC = 0x1234;
+    const RunResult r = fast_run(s, none, [] { return false; });
+    EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
+    EXPECT_EQ(s.PC, 0x0038);
+}
+
+TEST(BreakpointMap, HoldsExactlyTheList) {
+    MachineState s;
+    for (uint16_t a : {0x0000, 0x003F, 0x0040, 0xFFFF, 0x8001}) toggle_breakpoint(s, a);
+    toggle_breakpoint(s, 0x0040);  // removed again
+    BreakpointMap map;
+    std::memset(&map, 0xFF, sizeof map);
+    breakpoint_map_build(map, s);
+    for (unsigned a = 0; a < 65536; ++a)
+        EXPECT_EQ(breakpoint_map_test(map, static_cast<uint16_t>(a)), breakpoint_at(s, static_cast<uint16_t>(a)))
+            << a;
+}
+
+TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
+    int asked = 0;
+    ThrottledPoll poll([&asked] { ++asked; return false; });
+    EXPECT_FALSE(poll());
+    EXPECT_EQ(asked, 1);
+    for (int i = 0; i < 999; ++i) poll();
+    EXPECT_LE(asked, 2);  // well under 2 ms have passed
+}
+
+// The threaded loop against the one-instruction executor on random code:
+// the run goes until PC stays, reaches one of the breakpoints or the second
+// key test (an endless loop); the executor then runs as many instructions
+// under the same stop rules, and both must agree on every register, the
+// counts and the whole memory.
+TEST(RunAgainstExecutor, RandomPrograms) {
+    std::mt19937 rng(8080);
+    EmulatedMemory a, b;
+    memory_create(a);
+    memory_create(b);
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        MachineState s;
+        for (unsigned i = 0; i < 65536; i += 4) {
+            const uint32_t v = rng();
+            for (unsigned k = 0; k < 4; ++k) write_byte(a, static_cast<uint16_t>(i + k), v >> (8 * k));
+        }
+        std::memcpy(b.low_block, a.low_block, kBlockSize);
+        std::memcpy(b.high_block, a.high_block, kBlockSize);
+        s.A = rng(), s.B = rng(), s.C = rng(), s.D = rng(), s.E = rng(), s.H = rng(), s.L = rng();
+        s.F = round % 7 == 0 ? rng() : (rng() & flag::keep) | flag::set;
+        s.PC = rng(), s.SP = rng();
+        s.port_80 = rng(), s.port_81 = rng(), s.port_83 = round % 2 ? 0x90 : 0x89;
+        s.last_opcode = 0x80;
+        for (int i = 0; i < 5; ++i) toggle_breakpoint(s, static_cast<uint16_t>(rng()));
+        MachineState t = s;
+
+        int asked = 0;
+        const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+        uint64_t n = 0;
+        for (;;) {
+            const uint16_t old = t.PC;
+            execute_instruction(t, b);
+            ++n;
+            if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
+        }
+        ASSERT_EQ(r.instructions, n);
+        for (auto [x, y] : {std::pair{s.A, t.A}, {s.B, t.B}, {s.C, t.C}, {s.D, t.D}, {s.E, t.E}, {s.H, t.H},
+                            {s.L, t.L}, {s.F, t.F}, {s.last_opcode, t.last_opcode}, {s.port_80, t.port_80},
+                            {s.port_81, t.port_81}, {s.port_83, t.port_83}})
+            ASSERT_EQ(x, y);
+        ASSERT_EQ(s.PC, t.PC);
+        ASSERT_EQ(s.SP, t.SP);
+        ASSERT_EQ(s.cycle_count, t.cycle_count);
+        ASSERT_EQ(std::memcmp(a.low_block, b.low_block, kBlockSize), 0);
+        ASSERT_EQ(std::memcmp(a.high_block, b.high_block, kBlockSize), 0);
+    }
+    memory_destroy(a);
+    memory_destroy(b);
+}
+
+}  // namespace
