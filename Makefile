@@ -49,7 +49,8 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Each fuzzer runs FUZZ_SECONDS on a copy of its seed corpus (FOLDER/fuzz/corpus/NAME).
+# Each fuzzer runs FUZZ_SECONDS on a copy of its seed corpus (FOLDER/fuzz/corpus/NAME;
+# the assembler's also takes the examples).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKIT_FUZZ=ON -DKIT_TESTS=OFF
@@ -57,6 +58,7 @@ fuzz: deps
 	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
 	    name=$$(basename $$f); seeds=$$(ls -d */fuzz/corpus/$$name 2>/dev/null | head -n 1); \
 	    work=$$(mktemp -d); mkdir $$work/corpus; [ -z "$$seeds" ] || cp -r $$seeds/. $$work/corpus/; \
+	    [ $$name != assemble_fuzz ] || cp examples/*.asm $$work/corpus/; \
 	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	    if (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix=$$work/ $$work/corpus > log 2>&1); \
 	    then tail -n 2 $$work/log; rm -rf $$work; \
