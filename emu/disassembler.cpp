@@ -68,6 +68,7 @@ Disassembly disassemble(const EmulatedMemory& m, uint16_t address) {
 
 int32_t instruction_distance(const EmulatedMemory& m, uint16_t from, uint16_t to, int32_t max_steps) {
     if (max_steps > 65536) max_steps = 65536;
+    if (max_steps < 0) max_steps = 0;
     uint16_t at = from;
     for (int32_t count = 0; count <= max_steps; ++count) {
         if (at == to) return count;

@@ -9,6 +9,27 @@ using namespace i8080;
 
 namespace {
 
+// The state the run holds in local variables while it runs.
+struct HotState {
+    uint8_t A, B, C, D, E, H, L, F;
+    uint16_t PC, SP;
+    uint32_t cycle_count;
+    uint8_t last_opcode, port_80, port_81, port_83;
+};
+
+HotState hot_state_load(const MachineState& s) {
+    return {s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.PC, s.SP,
+            s.cycle_count, s.last_opcode, s.port_80, s.port_81, s.port_83};
+}
+
+void hot_state_store(MachineState& s, const HotState& h) {
+    s.A = h.A, s.B = h.B, s.C = h.C, s.D = h.D, s.E = h.E, s.H = h.H, s.L = h.L, s.F = h.F;
+    s.PC = h.PC, s.SP = h.SP;
+    s.cycle_count = h.cycle_count;
+    s.last_opcode = h.last_opcode;
+    s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;
+}
+
 // F without stray bits in positions 5, 3 and 1.
 bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 

@@ -1,6 +1,8 @@
 // The КР580ВМ80А instruction set, written once over a state holder so that
 // the one-instruction executor and the full-speed run share the same code:
-// step(s, m) executes the instruction at s.PC. The holder needs the fields
+// effect<Op> is what opcode Op does, finish<Op> its close, step(s, m) one
+// dispatch over all 256 (the run loop threads them itself, fast_run.cpp).
+// The holder needs the fields
 // A B C D E H L F (uint8_t), PC SP (uint16_t), cycle_count (uint32_t),
 // last_opcode, port_80, port_81, port_83 (uint8_t); memory is reached only
 // through read_byte and write_byte. Addresses wrap at 16 bits everywhere.
@@ -19,11 +21,11 @@
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
-namespace i8080 {
-
 // Forces the small helpers of one instruction into the caller's code, so the
 // state the full-speed run holds in local variables never goes to memory.
 #define KIT_INLINE __attribute__((always_inline))
+
+namespace i8080 {
 
 constexpr uint8_t u8(unsigned x) { return static_cast<uint8_t>(x); }
 constexpr uint16_t u16(unsigned x) { return static_cast<uint16_t>(x); }
@@ -420,24 +422,3 @@ KIT_INLINE inline void step(St& s, Mem& m) {
 }  // namespace i8080
 
 // KIT_INLINE and KIT_X256 stay defined for the run loop that includes this header.
-
-// The state a full-speed run holds in local variables while it runs.
-struct HotState {
-    uint8_t A, B, C, D, E, H, L, F;
-    uint16_t PC, SP;
-    uint32_t cycle_count;
-    uint8_t last_opcode, port_80, port_81, port_83;
-};
-
-inline HotState hot_state_load(const MachineState& s) {
-    return {s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.PC, s.SP,
-            s.cycle_count, s.last_opcode, s.port_80, s.port_81, s.port_83};
-}
-
-inline void hot_state_store(MachineState& s, const HotState& h) {
-    s.A = h.A, s.B = h.B, s.C = h.C, s.D = h.D, s.E = h.E, s.H = h.H, s.L = h.L, s.F = h.F;
-    s.PC = h.PC, s.SP = h.SP;
-    s.cycle_count = h.cycle_count;
-    s.last_opcode = h.last_opcode;
-    s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;
-}
