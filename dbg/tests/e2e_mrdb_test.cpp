@@ -249,6 +249,71 @@ TEST_F(MrdbTerminal, SaveAndRestoreWithinAndAcrossRuns) {
     expect_clean_exit(*again);
 }
 
+// The first session of the README: a program with ORG 100h, assembled, loaded
+// through the picker after PC is set to 100h, stepped, run to a breakpoint and
+// to its end, and its result read in memory.
+TEST_F(MrdbTerminal, FirstSessionOfTheGuide) {
+    std::ofstream(dir_.file("sum.asm")) << "; sum.asm\n"
+                                           "        org     100h\n"
+                                           "        mvi     a,80h\n"
+                                           "        out     83h\n"
+                                           "        mvi     b,10\n"
+                                           "        xra     a\n"
+                                           "loop:   add     b\n"
+                                           "        dcr     b\n"
+                                           "        jnz     loop\n"
+                                           "        sta     result\n"
+                                           "        out     80h\n"
+                                           "done:   jmp     done\n"
+                                           "result: db      0\n";
+    ASSERT_EQ(std::system(("cd " + TmuxSession::quote(dir_.path()) + " && " + TmuxSession::quote(kBin + "/mras") +
+                           " sum.asm >/dev/null")
+                              .c_str()),
+              0);
+    TmuxSession s({TmuxSession::quote(kBin + "/mrdb"), dir_.path()});
+    ASSERT_TRUE(s.wait_for(kStatusLine)) << s.capture();
+    s.keys("M-r");
+    s.keys("BTab Enter");
+    ASSERT_TRUE(s.wait_for("Значение регистра:")) << s.capture();
+    s.type("100");
+    s.keys("Enter Escape");
+    ASSERT_TRUE(s.wait_for("PC:    0100h")) << s.capture();
+    ASSERT_TRUE(s.wait_for(kStatusLine)) << s.capture();
+    s.keys("M-l");
+    ASSERT_TRUE(s.wait_for("sum       dbg")) << s.capture();
+    s.keys("Down Down Enter");  // .., demo.dbg, sum.dbg
+    ASSERT_TRUE(s.wait_for("►  0100  MVI  A, 80       ◄")) << s.capture();
+    EXPECT_TRUE(s.wait_for("│  0109  JNZ  0107")) << s.capture();
+
+    s.keys("F7 F7 F7");
+    ASSERT_TRUE(s.wait_for("PC:    0106h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("Такты : 0000000024"));
+    EXPECT_TRUE(s.wait_for("83h:   80h"));
+    EXPECT_TRUE(s.wait_for("B:    0Ah"));
+    s.keys("Down Down Down Down Down Down Down");
+    ASSERT_TRUE(s.wait_for("►  010C  STA  0114        ◄")) << s.capture();
+    s.keys("Enter C-F9");
+    ASSERT_TRUE(s.wait_for("PC:    010Ch")) << s.capture();
+    EXPECT_TRUE(s.wait_for("A:    37h"));
+    EXPECT_TRUE(s.wait_for("Такты : 0000000218"));
+    s.keys("F7");
+    ASSERT_TRUE(s.wait_for("PC:    010Fh")) << s.capture();
+    s.keys("C-F9");
+    ASSERT_TRUE(s.wait_for("PC:    0111h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("80h:   37h")) << s.capture();
+
+    s.keys("M-m");
+    s.keys("Tab");
+    ASSERT_TRUE(s.wait_for("Введите адрес:")) << s.capture();
+    s.type("0114");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("│0114:37─00─00─00║")) << s.capture();
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_for(kStatusLine)) << s.capture();
+    s.keys("M-x");
+    expect_clean_exit(s);
+}
+
 // On an 8-colour terminal the bright colours of the PC line and of changed
 // values become bold over the base colour; on 256 colours they stay bright.
 TEST_F(MrdbTerminal, EightColourTerminalFallsBackToBold) {
@@ -263,6 +328,7 @@ TEST_F(MrdbTerminal, EightColourTerminalFallsBackToBold) {
             << first;
         s->keys("F7");
         ASSERT_TRUE(s->wait_for("PC:    0003h")) << s->capture();
+        ASSERT_TRUE(s->wait_for("SP:     F000h")) << s->capture();
         auto st = s->styles();
         ASSERT_GE(st.size(), 25u);
         ASSERT_GE(st[3].size(), 80u);
