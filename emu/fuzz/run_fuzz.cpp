@@ -1,0 +1,71 @@
+// Fuzzes the full-speed run against the one-instruction executor: the input
+// gives the registers and the program bytes (placed at PC, the rest of memory
+// zero, the last bytes of the input also a few breakpoints). Both must stop
+// at the same place with the same state and memory. Also checks the
+// disassembler over the program: texts of at most 13 characters, and walks
+// that end.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "emu/disassembler.h"
+#include "emu/executor.h"
+#include "emu/fast_run.h"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 12) return 0;
+    static EmulatedMemory a, b;
+    if (!a.low_block) {
+        memory_create(a);
+        memory_create(b);
+    }
+    std::memset(a.low_block, 0, kBlockSize);
+    std::memset(a.high_block, 0, kBlockSize);
+    MachineState s;
+    s.A = data[0], s.F = data[1], s.B = data[2], s.C = data[3], s.D = data[4], s.E = data[5];
+    s.H = data[6], s.L = data[7];
+    s.PC = static_cast<uint16_t>(data[8] << 8 | data[9]);
+    s.SP = static_cast<uint16_t>(data[10] << 8 | data[11]);
+    s.port_83 = data[1] & 0x80 ? 0x90 : 0x89;
+    for (size_t i = 12; i < size && i < 12 + 4096; ++i) write_byte(a, static_cast<uint16_t>(s.PC + i - 12), data[i]);
+    for (size_t i = 0; i < 4 && 12 + 2 * i + 1 < size; ++i)
+        toggle_breakpoint(s, static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64));
+    std::memcpy(b.low_block, a.low_block, kBlockSize);
+    std::memcpy(b.high_block, a.high_block, kBlockSize);
+
+    for (unsigned i = 0, at = s.PC; i < 64; ++i) {
+        const Disassembly d = disassemble(a, static_cast<uint16_t>(at));
+        check(std::strlen(d.text) <= kDisassemblyMax && d.next == next_instruction(a, static_cast<uint16_t>(at)));
+        at = d.next;
+    }
+    const int32_t dist = instruction_distance(a, s.PC, static_cast<uint16_t>(s.PC + data[0]), 300);
+    check(dist == kDistanceUnreached || (dist >= 0 && dist <= 300));
+
+    MachineState t = s;
+    // A program that loops for ever is stopped by the second key test.
+    int asked = 0;
+    const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+    uint64_t n = 0;
+    for (;;) {
+        const uint16_t old = t.PC;
+        execute_instruction(t, b);
+        ++n;
+        if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
+    }
+    check(n == r.instructions);
+    check(s.A == t.A && s.F == t.F && s.B == t.B && s.C == t.C && s.D == t.D && s.E == t.E && s.H == t.H &&
+          s.L == t.L && s.PC == t.PC && s.SP == t.SP && s.cycle_count == t.cycle_count &&
+          s.last_opcode == t.last_opcode && s.port_80 == t.port_80 && s.port_81 == t.port_81 &&
+          s.port_83 == t.port_83);
+    check(std::memcmp(a.low_block, b.low_block, kBlockSize) == 0);
+    check(std::memcmp(a.high_block, b.high_block, kBlockSize) == 0);
+    return 0;
+}
