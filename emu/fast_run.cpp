@@ -76,6 +76,8 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
 
     goto* code[read_byte(mem, pc)];
 
+// The empty asm naming N keeps the compiler from merging the identical tails
+// of the 256 handlers back into one shared jump.
 #define KIT_RUN(N)                                                           \
     op_##N : {                                                               \
         uint16_t next = u16(pc + 1);                                         \
