@@ -361,4 +361,28 @@ TEST_F(MrdbTerminal, EightColourTerminalFallsBackToBold) {
     }
 }
 
+// --help and --version answer without a terminal; any other command line
+// keeps its meaning (here: a debugger that finds no terminal and says so).
+TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
+    struct {
+        const char* args;
+        int status;
+        const char* shown;
+    } const cases[] = {
+        {"--help", 0, "mrdb  file.dbg        с загрузкой отладочного файла от mras"},
+        {"--version", 0, "mrdb (КР580 kit) 1.00b"},
+        {"--help demo.dbg", 1, "Версия 1.00b"},
+        {"--versions", 1, "Версия 1.00b"},
+    };
+    for (const auto& c : cases) {
+        std::string out = TmuxSession::shell(TmuxSession::quote(kBin + "/mrdb") + " " + c.args +
+                                             " </dev/null 2>&1; echo \"status=$?\"");
+        EXPECT_NE(out.find(c.shown), std::string::npos) << c.args << "\n" << out;
+        EXPECT_NE(out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos) << c.args << "\n" << out;
+        if (c.status != 0) {
+            EXPECT_EQ(out.find("синтаксис"), std::string::npos) << c.args << "\n" << out;
+        }
+    }
+}
+
 }  // namespace
