@@ -76,8 +76,6 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
 
     goto* code[read_byte(mem, pc)];
 
-// The empty asm naming N keeps the compiler from merging the identical tails
-// of the 256 handlers back into one shared jump.
 #define KIT_RUN(N)                                                           \
     op_##N : {                                                               \
         uint16_t next = u16(pc + 1);                                         \
@@ -90,7 +88,6 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
         pc = next;                                                           \
         if (breakpoint_map_test(breakpoints, pc)) [[unlikely]] goto on_breakpoint; \
         if (countdown == 0) [[unlikely]] goto poll_due;                      \
-        asm volatile("" ::"i"(N));                                           \
         goto* code[read_byte(mem, pc)];                                      \
     }
     KIT_X256(KIT_RUN)
