@@ -163,7 +163,7 @@ TEST_F(MrdbTerminal, EditorsMenuAndReloadThroughThePicker) {
     expect_clean_exit(*s);
 }
 
-TEST_F(MrdbTerminal, HelpTextsAboutBoxAndCancelledDialog) {
+TEST_F(MrdbTerminal, HelpTextsAboutBoxAndDialogs) {
     auto s = start();
     s->keys("F1");
     ASSERT_TRUE(s->wait_for("ОТЛАДЧИК-СИМУЛЯТОР mrdb ДЛЯ МИКРОПРОЦЕССОРА КР580ВМ80А")) << s->capture();
@@ -201,6 +201,14 @@ TEST_F(MrdbTerminal, HelpTextsAboutBoxAndCancelledDialog) {
     ASSERT_TRUE(s->wait_for("[√]   Отображать значения портов")) << s->capture();
     s->keys("Escape");
     ASSERT_TRUE(s->wait_gone("Параметры анимации."));
+
+    // Опции, " Исходная точка трансляции программы... ": the code window from 0008h.
+    s->keys("F10 Left Down Enter");
+    ASSERT_TRUE(s->wait_for("Введите адрес начальной трансляции:")) << s->capture();
+    s->type("0008");
+    s->keys("Enter");
+    ASSERT_TRUE(s->wait_for("►  0008  OUT  80")) << s->capture();
+    EXPECT_TRUE(s->wait_gone("Введите адрес начальной трансляции:"));
 
     s->keys("M-q");
     expect_clean_exit(*s);
