@@ -10,6 +10,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kit_install.XXXXXX")
 server="kit-install-$$"
 cleanup() {
     tmux -L "$server" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"  # kill-server leaves the socket
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -58,7 +59,7 @@ check() {
             case $shown in *"ОТЛАДЧИК-СИМУЛЯТОР mrdb"*|*"Произошла ошибка"*) break ;; esac
             sleep 0.05
         done
-        tmux -L "$server" kill-server 2>/dev/null || true
+        tmux -L "$server" kill-session -t h 2>/dev/null || true
         case $shown in *"ОТЛАДЧИК-СИМУЛЯТОР mrdb"*) ;; *) fail "$where: F1 did not show the help text:
 $shown" ;; esac
     fi

@@ -54,7 +54,16 @@ public:
              " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + quote(wrapped) +
              " \\; set-option -s escape-time 10");
     }
-    ~TmuxSession() { tmux("kill-server"); }
+    // The server goes with the session, and its socket too (kill-server leaves it).
+    ~TmuxSession() {
+        std::string socket = format("#{socket_path}");
+        if (socket.empty()) {
+            const char* dir = std::getenv("TMUX_TMPDIR");
+            socket = std::string(dir && *dir ? dir : "/tmp") + "/tmux-" + std::to_string(getuid()) + "/" + server_;
+        }
+        tmux("kill-server");
+        std::remove(socket.c_str());
+    }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
