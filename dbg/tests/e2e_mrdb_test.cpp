@@ -326,11 +326,13 @@ TEST_F(MrdbTerminal, FirstSessionOfTheGuide) {
 // values become bold over the base colour; on 256 colours they stay bright.
 TEST_F(MrdbTerminal, EightColourTerminalFallsBackToBold) {
     if (!TmuxSession::knows_term("screen")) GTEST_SKIP() << "no terminfo entry screen";
+    std::string first_screen[2];
     for (const char* term : {"screen", "tmux-256color"}) {
         SCOPED_TRACE(term);
         const bool eight = std::string(term) == "screen";
         auto s = start(term);
         std::string first = s->capture();
+        first_screen[eight] = first;
         EXPECT_NE(first.find("░░░░░►  0000  LXI  SP, F000    ◄░░░│     ПОРТЫ:      ║░░░░│ Текущий:0000   ║░░░░"),
                   std::string::npos)
             << first;
@@ -367,6 +369,8 @@ TEST_F(MrdbTerminal, EightColourTerminalFallsBackToBold) {
         s->keys("M-x");
         expect_clean_exit(*s);
     }
+    // The same characters on both: no stray escape sequences or lost glyphs.
+    EXPECT_EQ(first_screen[0], first_screen[1]);
 }
 
 // --help and --version answer without a terminal; any other command line
