@@ -78,8 +78,10 @@ void BM_FastRun(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
-BENCHMARK(BM_Executor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastRun)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+// The machine may be shared: five repetitions each, and their median is the
+// figure to read.
+BENCHMARK(BM_Executor)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FastRun)->ArgName("breakpoints")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 }  // namespace
 
