@@ -67,6 +67,14 @@ void BM_FullSpeedRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullSpeedRun)->ArgName("breakpoints")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+// The machine may be shared: five repetitions each, and their median is the
+// figure to read.
+BENCHMARK(BM_FullSpeedRun)
+    ->ArgName("breakpoints")
+    ->Arg(0)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 BENCHMARK_MAIN();
