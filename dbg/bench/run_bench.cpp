@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint8_t kOuter = 1, kMiddle = 20;
+constexpr uint8_t kOuter = 1, kMiddle = 100;
 
 // clang-format off
 const uint8_t kLoop[] = {
