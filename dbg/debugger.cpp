@@ -32,7 +32,6 @@ const char* const kBanner =
     "  Версия 1.00b\n"
     "\n";
 const char* const kCannotOpen = "\n\n\nНе могу открыть файл: ";
-const char* const kStartPointPrompt = "Введите адрес начальной трансляции:";
 
 void print_banner() {
     std::fputs(kBanner, stdout);
