@@ -40,7 +40,7 @@ install: build
 
 uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	    xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt; \
+	    sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv; \
 	    for d in share/kr580kit share/doc/kr580kit/examples share/doc/kr580kit; do \
 	        rmdir $(DESTDIR)$(PREFIX)/$$d 2>/dev/null || true; done; \
 	else echo "nothing installed from $(BUILD)"; fi
