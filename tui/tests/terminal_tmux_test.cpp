@@ -10,65 +10,39 @@
 #include <fstream>
 #include <string>
 
+#include "tui/tests/tmux_session.h"
+
 namespace {
 
-std::string shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
+std::string shell(const std::string& cmd) { return TmuxSession::shell(cmd); }
 
 bool have(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
 
-// Each pane gets a server of its own, also within one test.
+// Each pane gets a file of its own for the probe's process id.
 int g_panes = 0;
 
 // The probe in a pane of its own tmux server; the server goes with the object.
 class ProbePane {
 public:
     explicit ProbePane(const std::string& term)
-        : server_("tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes)), pidfile_("/tmp/" + server_ + ".pid") {
-        std::remove(pidfile_.c_str());
-        // TERM is set in the command: tmux gives the pane its default-terminal.
-        std::string cmd = "ulimit -c 0; export TERM=" + term + "; '" + std::string(KIT_TUI_PROBE) + "' " + pidfile_ +
-                          "; echo DONE:\\$?; exec sleep 300";
-        tmux("-f /dev/null new-session -d -s p -x 80 -y 25 -e LANG=C.UTF-8 \"" + cmd + "\"");
-        tmux("set-option -g escape-time 10");
-    }
-    ~ProbePane() {
-        std::string socket = tmux("display-message -p '#{socket_path}'");
-        tmux("kill-server");
-        if (!socket.empty()) std::remove(socket.substr(0, socket.find('\n')).c_str());
-        std::remove(pidfile_.c_str());
-    }
+        : pidfile_("/tmp/tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes) + ".pid"),
+          session_(start(term, pidfile_)) {}
+    ~ProbePane() { std::remove(pidfile_.c_str()); }
     ProbePane(const ProbePane&) = delete;
     ProbePane& operator=(const ProbePane&) = delete;
 
-    std::string tmux(const std::string& args) const { return shell("tmux -u -L " + server_ + " " + args + " 2>/dev/null"); }
-    std::string screen() const { return tmux("capture-pane -p -t p"); }
+    std::string tmux(const std::string& args) const { return session_.tmux(args); }
+    std::string screen() const { return session_.capture(); }
     // One row with its colours as escape sequences.
     std::string coloured_row(int r) const {
-        return tmux("capture-pane -e -p -t p -S " + std::to_string(r) + " -E " + std::to_string(r));
+        return tmux("capture-pane -e -p -t s -S " + std::to_string(r) + " -E " + std::to_string(r));
     }
-    std::string row(int r) const { return tmux("capture-pane -p -t p -S " + std::to_string(r) + " -E " + std::to_string(r)); }
-    void keys(const std::string& k) const { tmux("send-keys -t p " + k); }
+    std::string row(int r) const { return session_.row(r); }
+    void keys(const std::string& k) const { session_.keys(k); }
     // alternate screen, cursor shown, keypad mode: "1 0 1" while the probe runs.
-    std::string modes() const {
-        std::string s = tmux("display-message -p -t p '#{alternate_on} #{cursor_flag} #{keypad_flag}'");
-        return s.substr(0, s.find('\n'));
-    }
-    bool shows(const std::string& text) const {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            usleep(50 * 1000);
-        }
-        return false;
-    }
+    std::string modes() const { return session_.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"); }
+    bool shows(const std::string& text) const { return session_.wait_for(text); }
+    int exit_status() const { return session_.exit_status(); }
     int pid() const {
         for (int i = 0; i < 100; ++i) {
             std::ifstream f(pidfile_);
@@ -80,7 +54,12 @@ public:
     }
 
 private:
-    std::string server_, pidfile_;
+    static TmuxSession::Options start(const std::string& term, const std::string& pidfile) {
+        std::remove(pidfile.c_str());
+        return {.command = TmuxSession::quote(KIT_TUI_PROBE) + " " + pidfile, .term = term};
+    }
+    std::string pidfile_;
+    TmuxSession session_;
 };
 
 const char* const kProbeTitle = "Проба экрана";
@@ -124,7 +103,7 @@ TEST_P(TerminalTmux, ShowsTheWindowAndEchoesKeyCodes) {
         EXPECT_TRUE(pane.shows(want)) << c.key << "\n" << pane.row(24);
     }
     pane.keys("q");
-    ASSERT_TRUE(pane.shows("DONE:0")) << pane.screen();
+    ASSERT_EQ(pane.exit_status(), 0) << pane.screen();
     EXPECT_NE(pane.screen().find("проба: готово"), std::string::npos);
     EXPECT_EQ(pane.modes(), "0 1 0");
 }
@@ -151,7 +130,7 @@ TEST_F(TerminalTmuxSignals, TerminalIsGivenBackAfterTerminatingAndCrashSignals) 
         int pid = pane.pid();
         ASSERT_GT(pid, 0);
         kill(pid, sig);
-        EXPECT_TRUE(pane.shows("DONE:" + std::to_string(128 + sig))) << sig << "\n" << pane.screen();
+        EXPECT_EQ(pane.exit_status(), 128 + sig) << sig << "\n" << pane.screen();
         EXPECT_EQ(pane.modes(), "0 1 0") << sig;
     }
 }
@@ -160,7 +139,7 @@ TEST_F(TerminalTmuxSignals, ExitWithoutClosingTheScreenGivesTheTerminalBack) {
     ProbePane pane("tmux-256color");
     ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
     pane.keys("x");
-    EXPECT_TRUE(pane.shows("DONE:3")) << pane.screen();
+    EXPECT_EQ(pane.exit_status(), 3) << pane.screen();
     EXPECT_EQ(pane.modes(), "0 1 0");
 }
 
@@ -180,21 +159,21 @@ TEST_F(TerminalTmuxSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     pane.keys("F9");
     EXPECT_TRUE(pane.shows("Клавиша 1: 4300")) << pane.row(24);
     pane.keys("q");
-    EXPECT_TRUE(pane.shows("DONE:0"));
+    EXPECT_EQ(pane.exit_status(), 0);
 }
 
 TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
     ProbePane pane("tmux-256color");
     ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
-    pane.tmux("resize-window -t p -x 70 -y 20");
+    pane.tmux("resize-window -t s -x 70 -y 20");
     EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
     EXPECT_EQ(pane.screen().find(kProbeTitle), std::string::npos);
     pane.keys("F7");  // keys still arrive
-    pane.tmux("resize-window -t p -x 80 -y 25");
+    pane.tmux("resize-window -t s -x 80 -y 25");
     EXPECT_TRUE(pane.shows("Клавиша 1: 4100")) << pane.screen();
     expect_window(pane);
     pane.keys("q");
-    EXPECT_TRUE(pane.shows("DONE:0"));
+    EXPECT_EQ(pane.exit_status(), 0);
 }
 
 // Row 8 holds "Ярко" in 3Fh (bright white on cyan) after the frame in 30h.
@@ -214,7 +193,7 @@ TEST_F(TerminalTmuxSignals, BrightForegroundIsAColourOrBoldOnEightColours) {
         EXPECT_NE(before.find("\033[44m"), std::string::npos) << c.term;  // PC blue background
         EXPECT_NE(before.find("\033[46m"), std::string::npos) << c.term;  // PC cyan background
         pane.keys("q");
-        EXPECT_TRUE(pane.shows("DONE:0"));
+        EXPECT_EQ(pane.exit_status(), 0);
     }
 }
 
