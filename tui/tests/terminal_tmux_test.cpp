@@ -24,9 +24,17 @@ int g_panes = 0;
 // The probe in a pane of its own tmux server; the server goes with the object.
 class ProbePane {
 public:
-    explicit ProbePane(const std::string& term)
+    // With job_control the probe is started from an interactive shell, as a
+    // user would: only then does a stop signal really stop it (a process
+    // group without a job-control parent ignores SIGTSTP).
+    explicit ProbePane(const std::string& term, bool job_control = false)
         : pidfile_("/tmp/tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes) + ".pid"),
-          session_(start(term, pidfile_)) {}
+          session_(start(term, pidfile_, job_control)) {
+        if (job_control) {
+            session_.type(probe_command(pidfile_));
+            session_.keys("Enter");
+        }
+    }
     ~ProbePane() { std::remove(pidfile_.c_str()); }
     ProbePane(const ProbePane&) = delete;
     ProbePane& operator=(const ProbePane&) = delete;
@@ -54,9 +62,13 @@ public:
     }
 
 private:
-    static TmuxSession::Options start(const std::string& term, const std::string& pidfile) {
+    static std::string probe_command(const std::string& pidfile) {
+        return TmuxSession::quote(KIT_TUI_PROBE) + " " + pidfile;
+    }
+    static TmuxSession::Options start(const std::string& term, const std::string& pidfile, bool job_control) {
         std::remove(pidfile.c_str());
-        return {.command = TmuxSession::quote(KIT_TUI_PROBE) + " " + pidfile, .term = term};
+        if (job_control) return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term};
+        return {.command = probe_command(pidfile), .term = term};
     }
     std::string pidfile_;
     TmuxSession session_;
@@ -143,23 +155,27 @@ TEST_F(TerminalTmuxSignals, ExitWithoutClosingTheScreenGivesTheTerminalBack) {
     EXPECT_EQ(pane.modes(), "0 1 0");
 }
 
+// Stopped from outside, the probe gives the terminal back to the shell, which
+// reports the stopped job; "fg" continues it, and it takes the terminal again.
 TEST_F(TerminalTmuxSignals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
-    ProbePane pane("tmux-256color");
+    if (!have("command -v bash")) GTEST_SKIP() << "bash is not installed";
+    ProbePane pane("tmux-256color", true);
     ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
     int pid = pane.pid();
     ASSERT_GT(pid, 0);
     kill(pid, SIGTSTP);
-    for (int i = 0; i < 100 && pane.modes() != "0 1 0"; ++i) usleep(50 * 1000);
+    ASSERT_TRUE(pane.shows("Stopped")) << pane.screen();
     EXPECT_EQ(pane.modes(), "0 1 0");
-    kill(pid, SIGCONT);
+    pane.keys("f g Enter");
+    EXPECT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
     for (int i = 0; i < 100 && pane.modes() != "1 0 1"; ++i) usleep(50 * 1000);
     EXPECT_EQ(pane.modes(), "1 0 1");
-    EXPECT_TRUE(pane.shows(kProbeTitle));
     expect_window(pane);
     pane.keys("F9");
     EXPECT_TRUE(pane.shows("Клавиша 1: 4300")) << pane.row(24);
     pane.keys("q");
-    EXPECT_EQ(pane.exit_status(), 0);
+    EXPECT_TRUE(pane.shows("проба: готово")) << pane.screen();
+    EXPECT_EQ(pane.modes(), "0 1 0");
 }
 
 TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
