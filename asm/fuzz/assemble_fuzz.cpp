@@ -7,14 +7,15 @@
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
+#include "tui/temp_dir.h"
 
 namespace {
 FILE* sink = nullptr;
 
 // Runs in a private temporary directory: the scratch file goes there.
 void enter_scratch_directory() {
-    char dir[] = "/tmp/assemble_fuzz.XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    static TempDir dir("assemble_fuzz");
+    if (dir.path().empty() || chdir(dir.path().c_str()) != 0) std::abort();
     sink = std::fopen("/dev/null", "w");
 }
 }  // namespace

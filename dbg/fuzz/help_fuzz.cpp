@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "dbg/help_viewer.h"
+#include "tui/temp_dir.h"
 #include "tui/headless_backend.h"
 
 namespace {
@@ -17,9 +18,9 @@ constexpr KeyCode kKeys[] = {key::Up, key::Down, key::PgUp, key::PgDn, key::Home
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!screen) {
-        char dir[] = "/tmp/help_fuzz.XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        path = std::string(dir) + "/mrdb.hlp";
+        static TempDir dir("help_fuzz");
+        if (dir.path().empty()) std::abort();
+        path = dir.path() + "/mrdb.hlp";
         screen = new HeadlessScreen;
     }
     // The first byte gives the number of keys, the next ones the keys.

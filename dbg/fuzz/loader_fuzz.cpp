@@ -8,6 +8,7 @@
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "emu/machine_state.h"
+#include "tui/temp_dir.h"
 #include "tui/headless_backend.h"
 
 namespace {
@@ -18,9 +19,9 @@ MemoryWindow* window = nullptr;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!screen) {
-        char dir[] = "/tmp/loader_fuzz.XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        path = std::string(dir) + "/prog.dbg";
+        static TempDir dir("loader_fuzz");
+        if (dir.path().empty()) std::abort();
+        path = dir.path() + "/prog.dbg";
         screen = new HeadlessScreen;
         window = memory_window_create();
     }

@@ -7,6 +7,7 @@
 
 #include "dbg/saved_state.h"
 #include "emu/machine_state.h"
+#include "tui/temp_dir.h"
 
 namespace {
 std::string path;
@@ -14,9 +15,9 @@ std::string path;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (path.empty()) {
-        char dir[] = "/tmp/saved_state_fuzz.XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        path = std::string(dir) + "/mrdb.cfg";
+        static TempDir dir("saved_state_fuzz");
+        if (dir.path().empty()) std::abort();
+        path = dir.path() + "/mrdb.cfg";
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
