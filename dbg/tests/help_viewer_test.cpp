@@ -13,29 +13,13 @@
 #include "dbg/help_path.h"
 #include "tui/cp866.h"
 #include "tui/headless_backend.h"
+#include "tui/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HelpDir {
-public:
-    HelpDir() {
-        std::string pattern = (fs::temp_directory_path() / "helpview.XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~HelpDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    HelpDir(const HelpDir&) = delete;
-    HelpDir& operator=(const HelpDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using HelpDir = TempDir;
 
 // A help file of the given plain text (CP866 bytes), length field = its size
 // unless told otherwise.

@@ -16,29 +16,16 @@
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "tui/headless_backend.h"
+#include "tui/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A scratch directory for the state file, removed afterwards.
-class StateDir {
-public:
-    StateDir() {
-        std::string pattern = (fs::temp_directory_path() / "savedstate.XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~StateDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    StateDir(const StateDir&) = delete;
-    StateDir& operator=(const StateDir&) = delete;
-    std::string file(const char* name = "mrdb.cfg") const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+struct StateDir : TempDir {
+    StateDir() : TempDir("savedstate") {}
+    std::string file(const char* name = "mrdb.cfg") const { return TempDir::file(name); }
 };
 
 std::vector<uint8_t> file_bytes(const std::string& path) {
