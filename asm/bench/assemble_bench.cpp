@@ -15,7 +15,9 @@
 
 namespace {
 
-const char* const generator = "/work/shared/bench/gen_asm.py";
+// The generator of the largest program lives in the bench folder shared
+// beside the checkout.
+const std::string generator = std::string(KIT_SOURCE_DIR) + "/../shared/bench/gen_asm.py";
 
 std::string read_all(const std::string& name) {
     std::ifstream f(name, std::ios::binary);
@@ -25,11 +27,11 @@ std::string read_all(const std::string& name) {
 // Makes a folder with max.asm and max.bin and changes into it; "" when the
 // generator is missing or fails.
 std::string prepare() {
-    if (access(generator, R_OK) != 0) return "";
+    if (access(generator.c_str(), R_OK) != 0) return "";
     char tmpl[] = "/tmp/assemble_bench.XXXXXX";
     if (!mkdtemp(tmpl)) return "";
     std::string dir = tmpl;
-    std::string cmd = std::string("python3 ") + generator + " " + dir + " >/dev/null";
+    std::string cmd = "python3 '" + generator + "' " + dir + " >/dev/null";
     if (std::system(cmd.c_str()) != 0 || chdir(dir.c_str()) != 0) return "";
     return dir;
 }
@@ -37,7 +39,7 @@ std::string prepare() {
 void BM_AssembleMax(benchmark::State& state) {
     static const std::string dir = prepare();
     if (dir.empty()) {
-        state.SkipWithError("no generator at /work/shared/bench/gen_asm.py: skipped");
+        state.SkipWithError(("no generator at " + generator + ": skipped").c_str());
         return;
     }
     const std::string expected = read_all("max.bin");
