@@ -14,10 +14,12 @@
 
 namespace {
 
-// An open file descriptor, closed when it goes.
+// An open file descriptor, closed when it goes. Opened without blocking, so a
+// FIFO without a writer is refused by the regular-file test instead of hanging.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadOnlyFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~ReadOnlyFile() {
         if (fd_ >= 0) ::close(fd_);
     }

@@ -142,6 +142,10 @@ TEST(Loader, OnlyRegularReadableFilesOpen) {
     EXPECT_EQ(load_program("/dev/zero", s.d.memory), LoadResult::cannot_open);
     EXPECT_FALSE(can_open_debug_file(dir.file("d.dbg")));
     EXPECT_FALSE(can_open_debug_file("/dev/null"));
+    // A FIFO that no one writes to is refused at once, not waited on.
+    mkfifo(dir.file("f.dbg").c_str(), 0644);
+    EXPECT_FALSE(can_open_debug_file(dir.file("f.dbg")));
+    EXPECT_EQ(load_program(dir.file("f.dbg"), s.d.memory), LoadResult::cannot_open);
     // A read-only debug file loads: the loader only reads.
     const std::string ro = dir.file("ro.dbg");
     write_file(ro, debug_file_bytes({0x76}));
