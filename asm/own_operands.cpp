@@ -152,9 +152,8 @@ int encode_org(asm_context& ctx, code_buffer& out) {
         ctx.origin = uint16_t(it.value);
         return 1;
     }
-    if (!put_zeros(out, ctx, uint16_t(it.value))) return 0;
     say(ctx.out(), "Предупреждение к строке N %d \nповторная директива ORG резервирует место.\n", ctx.line());
-    return 1;
+    return put_zeros(out, ctx, uint16_t(it.value));
 }
 
 // db n: one value, its low byte

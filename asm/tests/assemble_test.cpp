@@ -165,7 +165,10 @@ TEST_F(Assemble, CodeImageLimit) {
     EXPECT_EQ(jump.output, "Ошибка в строке 6667\nпрограмма не помещается в 20000 байт кода.\n");
     auto org = assemble_text("org 100h\nnop\norg 20000\n");
     EXPECT_EQ(org.ok, 0);
-    EXPECT_EQ(org.output, "Ошибка в строке 3\nпрограмма не помещается в 20000 байт кода.\n");
+    // The repeated ORG warns first, as it always does; then the room runs out.
+    EXPECT_EQ(org.output,
+              "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"
+              "Ошибка в строке 3\nпрограмма не помещается в 20000 байт кода.\n");
     auto org_fits = assemble_text("org 100h\nnop\norg 19999\n");
     EXPECT_EQ(org_fits.ok, 1);
     EXPECT_EQ(org_fits.code.size(), 20000u);
