@@ -30,21 +30,21 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
-// Decodes one UTF-8 character starting at s[i]; advances i. Gives U+FFFD on a bad sequence.
-char32_t decode_one(std::string_view s, size_t& i) {
+}  // namespace
+
+char32_t decode_utf8(std::string_view s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
+    // C0, C1 (overlong) and F5 upwards never lead a valid sequence.
+    int extra = b >= 0xF5 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
+    if (extra < 0) return kBadUtf8;
     char32_t ch = b & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return kBadUtf8;
         ch = (ch << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
     return ch;
 }
-
-}  // namespace
 
 char32_t glyph(uint8_t byte) { return kGlyphs[byte]; }
 
@@ -59,7 +59,7 @@ std::string from_utf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        char32_t ch = decode_one(utf8, i);
+        char32_t ch = decode_utf8(utf8, i);
         int b = from_unicode(ch);
         if (b < 0) {
             std::fprintf(stderr, "cp866: U+%04X has no code page 866 byte\n", static_cast<unsigned>(ch));

@@ -23,6 +23,11 @@ std::string from_utf8(std::string_view utf8);
 // end); every other byte becomes its glyph.
 std::string to_utf8(std::string_view bytes);
 
+// Decodes the UTF-8 character at utf8[i] and advances i past it; a bad
+// sequence gives kBadUtf8.
+constexpr char32_t kBadUtf8 = 0xFFFD;
+char32_t decode_utf8(std::string_view utf8, size_t& i);
+
 // One Unicode character as UTF-8.
 std::string encode_utf8(char32_t ch);
 

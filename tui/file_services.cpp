@@ -91,23 +91,6 @@ Kind kind_of(const std::string& dir, const dirent* d) {
     return S_ISREG(st.st_mode) ? Kind::file : Kind::other;
 }
 
-// One Unicode character from UTF-8 at s[i]; advances i. -1: not UTF-8.
-long next_code_point(std::string_view s, size_t& i) {
-    unsigned char b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = -1;
-    if (b >= 0xC2 && b < 0xE0) extra = 1;
-    else if (b >= 0xE0 && b < 0xF0) extra = 2;
-    else if (b >= 0xF0 && b < 0xF5) extra = 3;
-    if (extra < 0) return -1;
-    long cp = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return -1;
-        cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
 // Case pairs of code page 866: upper, lower.
 // clang-format off
 constexpr unsigned char kCasePairs[][2] = {
@@ -223,8 +206,8 @@ std::string fs_join(const std::string& dir, const std::string& name) {
 std::string fs_screen_text(std::string_view utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
-        long cp = next_code_point(utf8, i);
-        int byte = cp < 0x20 || cp == 0x7F ? -1 : cp866::from_unicode(static_cast<char32_t>(cp));
+        const char32_t cp = cp866::decode_utf8(utf8, i);  // a bad sequence has no CP866 byte
+        int byte = cp < 0x20 || cp == 0x7F ? -1 : cp866::from_unicode(cp);
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;

@@ -24,27 +24,13 @@ bool fail(const char* input, int line, const char* what) {
     return false;
 }
 
-// One UTF-8 character from s at i (advancing i); 0xFFFFFFFF on a bad sequence.
-char32_t next_char(const std::string& s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFFFFFF;
-    char32_t c = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFFFFFF;
-        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
-}
-
 // Appends the CP866 form of one input line and its two NULs to text.
 bool add_line(const char* input, int number, std::string line, std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t columns = 0;
     for (size_t i = 0; i < line.size();) {
-        const char32_t c = next_char(line, i);
-        if (c == 0xFFFFFFFF) return fail(input, number, "not UTF-8");
+        const char32_t c = cp866::decode_utf8(line, i);
+        if (c == cp866::kBadUtf8) return fail(input, number, "not UTF-8");
         if (c < 0x20 || c == 0x7F) return fail(input, number, "a control character (tabs included)");
         const int byte = cp866::from_unicode(c);
         if (byte < 0) return fail(input, number, "a character outside code page 866");
