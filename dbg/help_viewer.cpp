@@ -1,15 +1,11 @@
 #include "dbg/help_viewer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "dbg/read_only_file.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -17,28 +13,6 @@ namespace {
 constexpr uint8_t kTextAttr = 0x17;
 constexpr uint8_t kErrorAttr = 0x4B;
 constexpr int kPageStep = 18;  // PgUp/PgDn: one line of the 19 stays in view
-
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Reads exactly n bytes; false when the file ends first or fails.
-bool read_all(int fd, uint8_t* out, size_t n) {
-    size_t at = 0;
-    while (at < n) {
-        const ssize_t got = ::read(fd, out + at, n - at);
-        if (got > 0) {
-            at += static_cast<size_t>(got);
-        } else if (got == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void put_utf8(int row, int col, const char* utf8, uint8_t attr) {
     const std::string cp = cp866::from_utf8(utf8);
@@ -72,18 +46,15 @@ void show_error_box(HelpViewer& v) {
 bool help_file_read(const char* path, HelpText& text) {
     text.bytes.reset();
     text.length = 0;
-    // Non-blocking, so that a FIFO in the file's place cannot hang the viewer;
-    // anything but a regular file is refused.
-    Fd f{::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) return false;
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Anything but a regular file is refused.
+    ReadOnlyFile f(path);
+    if (f.regular_size() < 0) return false;
     uint8_t head[2];
-    if (!read_all(f.fd, head, 2)) return false;
+    if (!f.read_at(0, head, 2)) return false;
     const uint16_t length = static_cast<uint16_t>(head[0] | head[1] << 8);
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[length + 1u]);
     if (!bytes) return true;  // no memory: an empty viewer
-    if (!read_all(f.fd, bytes.get(), length)) return false;
+    if (!f.read_at(2, bytes.get(), length)) return false;
     for (unsigned i = 0; i < length; ++i) bytes[i] ^= static_cast<uint8_t>(i & 0xFF);
     bytes[length] = 0;
     text.bytes = std::move(bytes);

@@ -1,52 +1,15 @@
 #include "dbg/loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
 #include "dbg/memory_window.h"
+#include "dbg/read_only_file.h"
 #include "emu/machine_state.h"
 #include "tui/file_picker.h"
 
 namespace {
-
-// An open file descriptor, closed when it goes. Opened without blocking, so a
-// FIFO without a writer is refused by the regular-file test instead of hanging.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // The size of a regular file; -1 when not open or not a regular file.
-    off_t regular_size() const {
-        struct stat st;
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-        return st.st_size;
-    }
-    // Reads exactly n bytes at offset; false on a short read or an error.
-    bool read_at(off_t offset, uint8_t* out, size_t n) const {
-        while (n > 0) {
-            ssize_t got = ::pread(fd_, out, n, offset);
-            if (got <= 0) return false;
-            out += got;
-            n -= static_cast<size_t>(got);
-            offset += got;
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
 
 uint16_t little_endian(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -65,11 +28,11 @@ bool is_debug_file_name(const std::string& name) {
     return ext == ".dbg";
 }
 
-bool can_open_debug_file(const std::string& path) { return ReadOnlyFile(path).regular_size() >= 0; }
+bool can_open_debug_file(const std::string& path) { return ReadOnlyFile(path.c_str()).regular_size() >= 0; }
 
 LoadResult load_program(const std::string& path, MemoryWindow* window) {
     // The loader only reads, so a read-only debug file loads too.
-    ReadOnlyFile file(path);
+    ReadOnlyFile file(path.c_str());
     const off_t size = file.regular_size();
     if (size < 0) return LoadResult::cannot_open;
     if (size < 4) return LoadResult::malformed;

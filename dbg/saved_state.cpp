@@ -1,15 +1,11 @@
 #include "dbg/saved_state.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "dbg/code_window.h"
 #include "dbg/memory_window.h"
 #include "dbg/ports_window.h"
+#include "dbg/read_only_file.h"
 #include "dbg/register_window.h"
 
 namespace {
@@ -99,26 +95,13 @@ bool saved_state_save(const char* path) {
 }
 
 int saved_state_load(const char* path) {
-    // Only read, so opened read-only: a write-protected saved state restores.
-    // A FIFO or device in its place is not waited on.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    // A write-protected saved state restores; a FIFO in its place is not waited on.
+    ReadOnlyFile f(path);
+    const off_t size = f.regular_size();
+    if (size < 0) return -1;
     uint8_t bytes[kSavedStateSize];
-    int n = 0;
-    while (n < kSavedStateSize) {
-        const ssize_t got = ::read(fd, bytes + n, kSavedStateSize - n);
-        if (got > 0) {
-            n += static_cast<int>(got);
-        } else if (got == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(fd);
+    const int n = size < kSavedStateSize ? static_cast<int>(size) : kSavedStateSize;
+    if (!f.read_at(0, bytes, static_cast<size_t>(n))) return -1;
     saved_state_decode(machine, bytes, n);
     return n;
 }
