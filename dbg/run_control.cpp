@@ -32,6 +32,12 @@ void draw_ports(Debugger& d) {
 void refresh_memory(Debugger& d) {
     if (d.memory) memory_window_refresh(*d.memory, 1);
 }
+// After a step, trace or run, whatever the trace options hold.
+void draw_machine_windows(Debugger& d) {
+    draw_registers(d);
+    draw_ports(d);
+    refresh_memory(d);
+}
 void follow(Debugger& d) {
     if (d.code) follow_pc(*d.code, debugger_memory(d), d.top_line);
 }
@@ -56,9 +62,7 @@ void wait_delay(uint16_t d) {
 void single_step(Debugger& d) {
     execute_instruction(machine, debugger_memory(d));
     follow(d);
-    draw_registers(d);
-    draw_ports(d);
-    refresh_memory(d);
+    draw_machine_windows(d);
 }
 
 void animated_trace(Debugger& d) {
@@ -80,9 +84,7 @@ void animated_trace(Debugger& d) {
         d.top_line = machine.PC;
         debugger_draw_code(d, machine.PC);
     }
-    draw_registers(d);
-    draw_ports(d);
-    refresh_memory(d);
+    draw_machine_windows(d);
 }
 
 void full_speed_run(Debugger& d) {
@@ -93,9 +95,7 @@ void full_speed_run(Debugger& d) {
     fast_run(machine, debugger_memory(d), [] { return kbd_peek() != 0; });
     d.top_line = machine.PC;
     debugger_draw_code(d, machine.PC);
-    draw_registers(d);
-    draw_ports(d);
-    refresh_memory(d);
+    draw_machine_windows(d);
 }
 
 void reset_cycle_counter(Debugger& d) {
