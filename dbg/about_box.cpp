@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "tui/cp866.h"
+#include "dbg/window_text.h"
 
 namespace {
 
@@ -66,12 +66,6 @@ constexpr Line kLines[kAboutLines] = {
     scramble(u8"Спасибо, что пользуетесь комплектом!"),
 };
 // clang-format on
-
-void put_utf8(int row, int col, const char* utf8, uint8_t attr) {
-    const std::string cp = cp866::from_utf8(utf8);
-    for (size_t i = 0; i < cp.size(); ++i)
-        scr_poke(row, col + static_cast<int>(i), make_cell(static_cast<uint8_t>(cp[i]), attr));
-}
 
 }  // namespace
 

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "dbg/read_only_file.h"
-#include "tui/cp866.h"
+#include "dbg/window_text.h"
 
 namespace {
 
 constexpr uint8_t kTextAttr = 0x17;
 constexpr uint8_t kErrorAttr = 0x4B;
 constexpr int kPageStep = 18;  // PgUp/PgDn: one line of the 19 stays in view
-
-void put_utf8(int row, int col, const char* utf8, uint8_t attr) {
-    const std::string cp = cp866::from_utf8(utf8);
-    for (size_t i = 0; i < cp.size(); ++i)
-        scr_poke(row, col + static_cast<int>(i), make_cell(static_cast<uint8_t>(cp[i]), attr));
-}
 
 // Length of the string at a, within the text (the byte at index length is NUL).
 int string_length(const HelpText& t, int a) {

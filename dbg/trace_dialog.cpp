@@ -6,6 +6,7 @@
 #include <string>
 
 #include "emu/machine_state.h"
+#include "dbg/window_text.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -34,8 +35,6 @@ void put(int row, int col, const uint8_t* s, size_t n, uint8_t attr) {
 void put(int row, int col, const std::string& cp, uint8_t attr) {
     put(row, col, reinterpret_cast<const uint8_t*>(cp.data()), cp.size(), attr);
 }
-
-void put_utf8(int row, int col, const char* utf8, uint8_t attr) { put(row, col, cp866::from_utf8(utf8), attr); }
 
 // A 12-cell button: either "►" + inner + "◄" or the plain 12-character text.
 void put_button(int row, int col, bool arrows, const char* inner10, const char* plain12, uint8_t attr) {

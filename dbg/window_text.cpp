@@ -1,5 +1,6 @@
 #include "dbg/window_text.h"
 
+#include "tui/cp866.h"
 #include "tui/screen.h"
 
 void put_text(int row, int col, uint8_t attribute, std::string_view text) {
@@ -7,6 +8,10 @@ void put_text(int row, int col, uint8_t attribute, std::string_view text) {
         if (col >= kScreenCols) return;
         scr_poke(row, col++, make_cell(static_cast<uint8_t>(ch), attribute));
     }
+}
+
+void put_utf8(int row, int col, const char* utf8, uint8_t attribute) {
+    put_text(row, col, attribute, cp866::from_utf8(utf8));
 }
 
 void put_hex(int row, int col, uint8_t attribute, unsigned value, int digits) {
