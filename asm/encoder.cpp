@@ -17,14 +17,13 @@ int encode(asm_context& ctx, code_buffer& out, const instruction& in) {
         case form::reg: return emit_register_operand(ctx, out, in.opcode, 0, in.name);
         case form::reg_mid: return emit_register_operand(ctx, out, in.opcode, 3, in.name);
         case form::pair: return emit_pair_operand(ctx, out, in.opcode, in.name);
-        case form::ldax: return encode_ldax(ctx, out);
-        case form::stax: return encode_stax(ctx, out);
-        case form::lxi: return encode_lxi(ctx, out);
-        case form::mov: return encode_mov(ctx, out);
-        case form::mvi: return encode_mvi(ctx, out);
-        case form::pop: return encode_pop_push(ctx, out, false);
-        case form::push: return encode_pop_push(ctx, out, true);
-        case form::rst: return encode_rst(ctx, out);
+        case form::ldax: return encode_ldax(ctx, out, in);
+        case form::stax: return encode_stax(ctx, out, in);
+        case form::lxi: return encode_lxi(ctx, out, in);
+        case form::mov: return encode_mov(ctx, out, in);
+        case form::mvi: return encode_mvi(ctx, out, in);
+        case form::stack: return encode_stack_pair(ctx, out, in);
+        case form::rst: return encode_rst(ctx, out, in);
         case form::org: return encode_org(ctx, out);
         case form::db: return encode_db(ctx, out);
     }
@@ -35,13 +34,9 @@ int encode(asm_context& ctx, code_buffer& out, const instruction& in) {
 void stray_item(asm_context& ctx) {
     std::string_view t = ctx.token_text();
     if (!t.empty() && t.back() == 'h')
-        say(ctx.out(),
-            "Предупреждение к строке N %d \nзапись: '%s'воспринимается как HEX-число...\n..игнорирую..."
-            "работаю дальше...\n",
-            ctx.line(), t.data());
+        say<msg::stray_hex_number>(ctx.out(), ctx.line(), t);
     else
-        say(ctx.out(), "Предупреждение к строке N %d \nзапись: '%s'\n..игнорирую...просто игнорирую...\n",
-            ctx.line(), t.data());
+        say<msg::stray_item>(ctx.out(), ctx.line(), t);
 }
 
 }  // namespace

@@ -10,20 +10,19 @@
 namespace {
 
 void scratch_failed(asm_context& ctx) {
-    say(ctx.out(), "\nошибка обмена с временным файлом mras.tmp\n");
+    say<msg::scratch_file_failed>(ctx.out());
 }
 
 void internal_error(asm_context& ctx) {
-    say(ctx.out(), "\n внутренняя ошибка \n");
-    say(ctx.out(), "Please report this error to the author of the assembler.\n");
+    say<msg::internal_error>(ctx.out());
 }
 
 // A list refused a record: it is full, or the scratch file failed.
 int list_refused(asm_context& ctx, const LIST& list) {
     if (list.full() && &list == ctx.labels.get())
-        say(ctx.out(), "Ошибка в строке %d\nслишком много меток: список переполнен.\n", ctx.line());
+        say<msg::too_many_labels>(ctx.out(), ctx.line());
     else if (list.full())
-        say(ctx.out(), "Ошибка в строке %d\nслишком много ссылок на метки: список переполнен.\n", ctx.line());
+        say<msg::too_many_label_uses>(ctx.out(), ctx.line());
     else if (list.io_failed())
         scratch_failed(ctx);
     return 0;
@@ -38,12 +37,12 @@ int define_label(asm_context& ctx, code_buffer& out) {
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_mark || it.value != token_colon) {
-        say(ctx.out(), "Ошибка в строке %d\nнеизвестная команда : %s\n", line, record_name(rec.bytes));
+        say<msg::unknown_command>(ctx.out(), line, record_name(rec.bytes));
         return 0;
     }
     if (ctx.labels->Search(rec.bytes, same_name)) {
-        say(ctx.out(), "\nОшибка в строке %d\n   метка [ %s ] уже была описана в строке %d.\n", line,
-            record_name(rec.bytes), record_line(ctx.labels->Current()));
+        say<msg::label_defined_twice>(ctx.out(), line, record_name(rec.bytes),
+                                      record_line(ctx.labels->Current()));
         return 0;
     }
     if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels);
@@ -75,8 +74,7 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
         std::memcpy(use.bytes, references.Current(), name_record_size(references.Current()));
         if (!labels.Search(use.bytes, same_name)) {
             if (labels.io_failed()) return scratch_failed(ctx), 0;
-            say(ctx.out(), "\nОшибка в строке N %d \nнеизвестный идентификатор '%s'\n",
-                record_line(use.bytes), record_name(use.bytes));
+            say<msg::unknown_identifier>(ctx.out(), record_line(use.bytes), record_name(use.bytes));
             return 0;
         }
         uint16_t value = record_value(labels.Current());
@@ -94,8 +92,7 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
         std::memcpy(use.bytes, labels.Current(), name_record_size(labels.Current()));
         if (!references.Search(use.bytes, same_name)) {
             if (references.io_failed()) return scratch_failed(ctx), 0;
-            say(ctx.out(), "\nПредупреждение к строке N %d \n метка [ %s ] ни разу не использовалась \n",
-                record_line(use.bytes), record_name(use.bytes));
+            say<msg::label_unused>(ctx.out(), record_line(use.bytes), record_name(use.bytes));
         }
     }
     return 1;

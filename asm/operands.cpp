@@ -16,8 +16,6 @@ int hex_value(char c) {
     return (c | 0x20) - 'a' + 10;
 }
 
-const char* text(asm_context& ctx) { return ctx.token_text().data(); }
-
 }  // namespace
 
 bool parse_number(std::string_view w, uint16_t& value) {
@@ -38,6 +36,10 @@ bool parse_number(std::string_view w, uint16_t& value) {
     }
     value = v;
     return true;
+}
+
+int pair_code(const item& it, int fourth) {
+    return it.kind == item_register ? pair_code(it.value, fourth) : -1;
 }
 
 item next_item(asm_context& ctx) {
@@ -68,10 +70,7 @@ int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const 
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_number) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \nкоманда %s параметр '%s'\n параметром может быть только число "
-            "(байт)\n",
-            ctx.line(), mnemonic, text(ctx));
+        say<msg::byte_operand_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
         wrong_kind = true;
         return 0;
     }
@@ -93,10 +92,7 @@ int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, con
     if (it.kind == item_identifier)
         return add_entry(out, ctx) && put_byte(out, ctx, opcode) && use_label(ctx, out) &&
                put_byte(out, ctx, 0xFF) && put_byte(out, ctx, 0xFF);
-    say(ctx.out(),
-        "Ошибка в строке N %d \nнеправильный параметр: '%s' команды %s \nпараметром может быть "
-        "адрес (2 байт)\n",
-        ctx.line(), text(ctx), mnemonic);
+    say<msg::address_operand_expected>(ctx.out(), ctx.line(), ctx.token_text(), mnemonic);
     return 0;
 }
 
@@ -106,10 +102,7 @@ int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int 
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_register || it.value > reg_a) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \n(команда %s) параметр '%s'\n разрешены параметры :\n ( A, B, C, "
-            "D, E, H, L, M)\n",
-            ctx.line(), mnemonic, text(ctx));
+        say<msg::register_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + (it.value << shift)));
@@ -119,21 +112,9 @@ int emit_pair_operand(asm_context& ctx, code_buffer& out, uint8_t base, const ch
     if (ctx.failed()) return 0;
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
-    int pair = -1;
-    if (it.kind == item_register) {
-        switch (it.value) {
-            case reg_b: pair = 0; break;
-            case reg_d: pair = 1; break;
-            case reg_h: pair = 2; break;
-            case reg_sp: pair = 3; break;
-            default: break;
-        }
-    }
+    int pair = pair_code(it, reg_sp);
     if (pair < 0) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \n(команда %s) параметр '%s'\n разрешены параметры ( B, D, H, SP "
-            ")\n",
-            ctx.line(), mnemonic, text(ctx));
+        say<msg::pair_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + 16 * pair));

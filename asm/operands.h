@@ -19,6 +19,8 @@ struct item {
 
 // The next item; a word is folded to lower case in place first.
 item next_item(asm_context& ctx);
+// Pair code 0..3 of a register item (B D H, fourth as 3), or -1.
+int pair_code(const item& it, int fourth);
 // Decimal digits, or hexadecimal digits followed by 'h'; modulo 65536.
 bool parse_number(std::string_view word, uint16_t& value);
 
