@@ -8,6 +8,7 @@
 
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
+#include "dbg/command_ids.h"
 #include "dbg/tests/debugger_session.h"
 #include "tui/screen.h"
 
@@ -268,13 +269,13 @@ TEST(DebuggerKeys, MenuItemsReachTheirCommands) {
 TEST(DebuggerKeys, RadixItemsRedrawTheRegisterWindow) {
     DebuggerSession s;
     s.d.model.state.A = 0x5A;
-    debugger_run_menu_id(s.d, 24);
+    debugger_run_menu_id(s.d, command::registers_hex);
     const std::string hex = screen_text(17, 6, 16);
-    debugger_run_menu_id(s.d, 26);  // BIN for the registers
+    debugger_run_menu_id(s.d, command::registers_bin);  // BIN for the registers
     EXPECT_EQ(s.d.registers->radix, 2);
     EXPECT_NE(screen_text(17, 6, 16), hex);
     EXPECT_NE(screen_text(17, 6, 16).find("01011010"), std::string::npos) << screen_text(17);
-    debugger_run_menu_id(s.d, 24);  // HEX again
+    debugger_run_menu_id(s.d, command::registers_hex);  // HEX again
     EXPECT_EQ(s.d.registers->radix, 16);
     EXPECT_EQ(screen_text(17, 6, 16), hex);
     EXPECT_NE(hex.find("5Ah"), std::string::npos);
@@ -283,9 +284,9 @@ TEST(DebuggerKeys, RadixItemsRedrawTheRegisterWindow) {
     ASSERT_TRUE(s.press({key::F10, key::Right, key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down,
                          key::Enter}));
     EXPECT_EQ(s.d.registers->radix, 2);
-    debugger_run_menu_id(s.d, 27);
+    debugger_run_menu_id(s.d, command::ports_bin);
     EXPECT_EQ(s.d.ports->radix, 2);
-    debugger_run_menu_id(s.d, 25);
+    debugger_run_menu_id(s.d, command::ports_hex);
     EXPECT_EQ(s.d.ports->radix, 16);
 }
 
@@ -377,11 +378,11 @@ TEST(DebuggerKeys, StartPointPromptAndTheStopAndAllowCommands) {
     ASSERT_TRUE(s.press({key::Down, key::Down}));
     EXPECT_EQ(s.d.model.code.top_line, 0x0104);
     s.keys().push(key::Esc);
-    debugger_run_menu_id(s.d, 41);
+    debugger_run_menu_id(s.d, command::start_point);
     EXPECT_EQ(s.d.model.code.top_line, 0x0102);
-    debugger_run_menu_id(s.d, 43);
+    debugger_run_menu_id(s.d, command::allow_above_start);
     EXPECT_EQ(s.d.model.code.stop_at_start, 0);
-    debugger_run_menu_id(s.d, 42);
+    debugger_run_menu_id(s.d, command::stop_at_start);
     EXPECT_EQ(s.d.model.code.stop_at_start, 1);
 }
 
@@ -395,11 +396,11 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         DebuggerSession s;
         s.place(0x0100, {0x00, 0x00, 0x00});
         s.d.model.state.A = 0x42;
-        debugger_run_menu_id(s.d, 45);
+        debugger_run_menu_id(s.d, command::save_state);
         s.d.model.state.A = 0x00;
         s.d.model.state.PC = 0x0102;
         s.d.model.code.top_line = 0x0101;
-        debugger_run_menu_id(s.d, 46);
+        debugger_run_menu_id(s.d, command::restore_state);
         EXPECT_EQ(s.d.model.state.A, 0x42);
         EXPECT_EQ(s.d.model.state.PC, 0x0100);
         EXPECT_EQ(s.d.model.code.top_line, 0x0100);

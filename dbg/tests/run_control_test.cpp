@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dbg/command_ids.h"
 #include "dbg/tests/debugger_session.h"
 #include "dbg/tests/window_test_support.h"
 
@@ -237,7 +238,7 @@ TEST(RunControlBreakpoints, CommandTogglesAtTopLine) {
     EXPECT_EQ(code_line(0), "  0102  NOP              ");
     EXPECT_EQ(code_line_attr(0), 0x4B);
     EXPECT_EQ(code_line_attr(1), 0x30);
-    debugger_run_menu_id(s.d, 34);
+    debugger_run_menu_id(s.d, command::toggle_breakpoint);
     EXPECT_FALSE(s.d.model.breakpoint_at(0x0102));
     EXPECT_EQ(code_line_attr(0), 0x30);
     EXPECT_EQ(s.d.model.breakpoints().count, 1);
