@@ -5,6 +5,7 @@
 
 #include "dbg/about_box.h"
 #include "dbg/code_window.h"
+#include "dbg/command_ids.h"
 #include "dbg/help_path.h"
 #include "dbg/help_viewer.h"
 #include "dbg/loader.h"
@@ -16,7 +17,6 @@
 #include "dbg/saved_state.h"
 #include "dbg/status_line.h"
 #include "dbg/trace_dialog.h"
-#include "emu/machine_state.h"
 #include "tui/cp866.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
@@ -44,19 +44,24 @@ void open_menu(Debugger& d);
 
 void exit_program(Debugger& d) { d.command = key::AltX; }
 
-void load(Debugger& d) { load_command(d); }
+// The picker, then a load when the chosen name is a debug file name. Esc
+// loads nothing and keeps the breakpoints.
+void load(Debugger& d) {
+    d.file_name = pick_program_file();
+    if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+}
 
 void edit_memory(Debugger& d) {
     if (d.memory) memory_window_edit(*d.memory);
-    debugger_draw_code(d, d.top_line);
+    debugger_draw_code(d, d.model.code.top_line);
 }
 
 void edit_registers(Debugger& d) {
-    const uint16_t pc = machine.PC;
+    const uint16_t pc = d.model.state.PC;
     if (d.registers) register_window_edit(*d.registers);
     if (d.ports) ports_window_draw(*d.ports, 1);
     // A changed PC is shown at once; top_line stays, so Up and Down go on from it.
-    debugger_draw_code(d, machine.PC != pc ? machine.PC : d.top_line);
+    debugger_draw_code(d, d.model.state.PC != pc ? d.model.state.PC : d.model.code.top_line);
 }
 
 void edit_ports(Debugger& d) {
@@ -78,14 +83,14 @@ void ports_bin(Debugger& d) {
 }
 
 void scroll_up(Debugger& d) {
-    if (d.code) code_window_scroll_up(*d.code, debugger_memory(d), d.top_line);
+    if (d.code) code_window_scroll_up(*d.code);
 }
 void scroll_down(Debugger& d) {
-    if (d.code) code_window_scroll_down(*d.code, debugger_memory(d), d.top_line);
+    if (d.code) code_window_scroll_down(*d.code);
 }
 
 void start_point(Debugger& d) {
-    if (d.code) code_window_start_point_command(*d.code, debugger_memory(d), d.top_line, d.last_start_point);
+    if (d.code) code_window_start_point_command(*d.code, d.last_start_point);
 }
 void stop_at_start(Debugger& d) {
     if (d.code) code_window_set_stop_at_start(*d.code, 1);
@@ -94,23 +99,21 @@ void allow_above_start(Debugger& d) {
     if (d.code) code_window_set_stop_at_start(*d.code, 0);
 }
 
-void trace_options(Debugger&) {
-    if (TraceOptionsDialog* dialog = trace_dialog_create()) {
+void trace_options(Debugger& d) {
+    if (TraceOptionsDialog* dialog = trace_dialog_create(d.model.trace)) {
         trace_dialog_run(dialog);
         trace_dialog_destroy(dialog, 1);
     }
 }
 
-void save_state(Debugger&) { saved_state_save(); }
+void save_state(Debugger& d) { saved_state_save(d.model); }
 
 void restore_state(Debugger& d) {
     SavedStateViews views;
     views.code = d.code;
     views.registers = d.registers;
     views.ports = d.ports;
-    views.memory = d.memory;
-    views.top_line = &d.top_line;
-    saved_state_restore(views);
+    saved_state_restore(d.model, views);
 }
 
 void show_help(const char* name) {
@@ -161,29 +164,29 @@ const Binding kBindings[] = {
     {Source::key,  key::F8,     single_step},
     {Source::key,  key::AltQ,   exit_program},
 
-    {Source::menu, 11, load},
-    {Source::menu, 13, exit_program},
-    {Source::menu, 21, edit_memory},
-    {Source::menu, 22, edit_ports},
-    {Source::menu, 23, edit_registers},
-    {Source::menu, 24, registers_hex},
-    {Source::menu, 25, ports_hex},
-    {Source::menu, 26, registers_bin},
-    {Source::menu, 27, ports_bin},
-    {Source::menu, 31, single_step},
-    {Source::menu, 32, trace_options},
-    {Source::menu, 33, animated_trace},
-    {Source::menu, 34, breakpoint_command},
-    {Source::menu, 35, full_speed_run},
-    {Source::menu, 36, reset_cycle_counter},
-    {Source::menu, 41, start_point},
-    {Source::menu, 42, stop_at_start},
-    {Source::menu, 43, allow_above_start},
-    {Source::menu, 45, save_state},
-    {Source::menu, 46, restore_state},
-    {Source::menu, 51, help_debugger},
-    {Source::menu, 52, about},
-    {Source::menu, 53, help_assembler},
+    {Source::menu, command::load,              load},
+    {Source::menu, command::exit,              exit_program},
+    {Source::menu, command::edit_memory,       edit_memory},
+    {Source::menu, command::edit_ports,        edit_ports},
+    {Source::menu, command::edit_registers,    edit_registers},
+    {Source::menu, command::registers_hex,     registers_hex},
+    {Source::menu, command::ports_hex,         ports_hex},
+    {Source::menu, command::registers_bin,     registers_bin},
+    {Source::menu, command::ports_bin,         ports_bin},
+    {Source::menu, command::single_step,       single_step},
+    {Source::menu, command::trace_options,     trace_options},
+    {Source::menu, command::animated_trace,    animated_trace},
+    {Source::menu, command::toggle_breakpoint, breakpoint_command},
+    {Source::menu, command::full_speed_run,    full_speed_run},
+    {Source::menu, command::reset_cycle_counter,reset_cycle_counter},
+    {Source::menu, command::start_point,       start_point},
+    {Source::menu, command::stop_at_start,     stop_at_start},
+    {Source::menu, command::allow_above_start, allow_above_start},
+    {Source::menu, command::save_state,        save_state},
+    {Source::menu, command::restore_state,     restore_state},
+    {Source::menu, command::help_debugger,     help_debugger},
+    {Source::menu, command::about,             about},
+    {Source::menu, command::help_assembler,    help_assembler},
 };
 // clang-format on
 
@@ -235,17 +238,17 @@ void end_cannot_open(Debugger& d, const std::string& name) {
 }
 
 void create_windows(Debugger& d) {
-    d.memory = memory_window_create();
-    d.registers = register_window_create();
-    d.ports = ports_window_create();
-    d.code = code_window_create();
-    if (d.code) d.code->start_point = machine.PC;
+    d.memory = memory_window_create(d.model);
+    d.registers = register_window_create(d.model);
+    d.ports = ports_window_create(d.model);
+    d.code = code_window_create(d.model);
+    d.model.code.start_point = d.model.state.PC;
     if (d.registers) d.registers->radix = 16;
     if (d.ports) d.ports->radix = 16;
-    d.top_line = machine.PC;
+    d.model.code.top_line = d.model.state.PC;
     if (d.ports) ports_window_draw(*d.ports, 1);
     if (d.registers) register_window_draw(*d.registers, 1);
-    debugger_draw_code(d, machine.PC);
+    debugger_draw_code(d, d.model.state.PC);
     if (d.memory) {
         memory_window_refresh(*d.memory, 1);
         memory_window_refresh(*d.memory, 1);
@@ -254,10 +257,16 @@ void create_windows(Debugger& d) {
 
 }  // namespace
 
-EmulatedMemory& debugger_memory(Debugger& d) { return d.memory ? d.memory->memory : d.no_memory; }
-
 void debugger_draw_code(Debugger& d, uint16_t address) {
-    if (d.code) code_window_draw(*d.code, debugger_memory(d), address);
+    if (d.code) code_window_draw(*d.code, address);
+}
+
+LoadResult debugger_load(Debugger& d, const std::string& path) {
+    if (d.memory) memory_window_refresh(*d.memory, 1);
+    const LoadResult result = model_load(d.model, path);
+    if (d.memory) memory_window_refresh(*d.memory, 1);
+    debugger_draw_code(d, d.model.state.PC);
+    return result;
 }
 
 void debugger_run_key(Debugger& d, KeyCode key) { run_binding(d, Source::key, key); }
@@ -265,7 +274,6 @@ void debugger_run_key(Debugger& d, KeyCode key) { run_binding(d, Source::key, ke
 void debugger_run_menu_id(Debugger& d, uint16_t id) { run_binding(d, Source::menu, id); }
 
 bool debugger_start(Debugger& d, int argc, char** argv) {
-    machine_reset(machine);
     d.command = 0;
     print_banner();
     if (!scr_open()) {

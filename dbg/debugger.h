@@ -1,13 +1,15 @@
 // The debugger program: start-up, the key loop and exit. The loop owns the
-// four windows and the menu bar for the whole run; each key or menu choice
-// runs one command to its end.
+// model of the debugged machine, the four windows that draw it and the menu
+// bar for the whole run; each key or menu choice runs one command on the
+// model to its end and redraws.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "emu/memory.h"
+#include "dbg/debugger_model.h"
+#include "dbg/loader.h"
 #include "tui/keys.h"
 
 struct MemoryWindow;
@@ -21,16 +23,15 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotOpen = 1;  // the debug file named, or the terminal
 
 struct Debugger {
-    MemoryWindow* memory = nullptr;  // owns the simulated memory
+    DebuggerModel model;  // the debugged machine
+    MemoryWindow* memory = nullptr;
     RegisterWindow* registers = nullptr;
     PortsWindow* ports = nullptr;
     CodeWindow* code = nullptr;
     MenuBar* menu = nullptr;
-    uint16_t top_line = 0;                     // the code window's first line
     std::optional<uint16_t> last_start_point;  // last value accepted at the start-point prompt
     KeyCode command = 0;                       // the key last read, or the id the menu gave
     std::string file_name;                     // the program to load
-    EmulatedMemory no_memory;                  // stands in when no memory window exists
     int exit_status = kExitOk;
 };
 
@@ -51,7 +52,9 @@ void debugger_exit(Debugger& d);
 void debugger_run_key(Debugger& d, KeyCode key);
 void debugger_run_menu_id(Debugger& d, uint16_t id);
 
-// The memory the windows show (a stand-in without memory when none was had).
-EmulatedMemory& debugger_memory(Debugger& d);
 // The code window's lines from address (top_line is not changed).
 void debugger_draw_code(Debugger& d, uint16_t address);
+
+// Loads a debug file into the model (see model_load) and redraws: the memory
+// window before and after, the code window from PC.
+LoadResult debugger_load(Debugger& d, const std::string& path);

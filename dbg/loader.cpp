@@ -2,11 +2,7 @@
 
 #include <vector>
 
-#include "dbg/code_window.h"
-#include "dbg/debugger.h"
-#include "dbg/memory_window.h"
 #include "dbg/read_only_file.h"
-#include "emu/machine_state.h"
 #include "tui/file_picker.h"
 
 namespace {
@@ -14,10 +10,6 @@ namespace {
 uint16_t little_endian(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 char to_lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-void refresh(MemoryWindow* w) {
-    if (w) memory_window_refresh(*w, 1);
-}
 
 }  // namespace
 
@@ -30,7 +22,7 @@ bool is_debug_file_name(const std::string& name) {
 
 bool can_open_debug_file(const std::string& path) { return ReadOnlyFile(path.c_str()).regular_size() >= 0; }
 
-LoadResult load_program(const std::string& path, MemoryWindow* window) {
+LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_t address) {
     // The loader only reads, so a read-only debug file loads too.
     ReadOnlyFile file(path.c_str());
     const off_t size = file.regular_size();
@@ -50,32 +42,27 @@ LoadResult load_program(const std::string& path, MemoryWindow* window) {
     std::vector<uint8_t> image(length);
     if (length > 0 && !file.read_at(size - 4 - length, image.data(), length)) return LoadResult::malformed;
 
-    refresh(window);
-    if (window) {
-        uint16_t address = machine.PC;
-        for (uint8_t byte : image) write_byte(window->memory, address++, byte);
-    }
-    refresh(window);
+    for (uint8_t byte : image) write_byte(memory, address++, byte);
     return LoadResult::loaded;
 }
 
-LoadResult debugger_load(Debugger& d, const std::string& path) {
-    const LoadResult result = load_program(path, d.memory);
-    machine.breakpoint_count = 0;
-    debugger_draw_code(d, machine.PC);
-    if (d.code) d.code->start_point = machine.PC;
-    d.top_line = machine.PC;
+LoadResult model_load(DebuggerModel& model, const std::string& path) {
+    const LoadResult result = load_program(path, model.memory, model.state.PC);
+    model.clear_breakpoints();
+    model.code.start_point = model.state.PC;
+    model.code.top_line = model.state.PC;
     return result;
 }
 
-void load_command(Debugger& d) {
+std::string pick_program_file() {
     FilePicker* picker = picker_create(PickerProgram::debugger);
-    if (!picker) return;
+    if (!picker) return "";
+    std::string name;
     {
         DiskErrorGuard guard;
         const char* chosen = picker_run(picker);
-        d.file_name = chosen ? chosen : "";
+        name = chosen ? chosen : "";
     }
     picker_destroy(picker, 1);
-    if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+    return name;
 }

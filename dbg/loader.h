@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-struct Debugger;
-struct MemoryWindow;
+#include "dbg/debugger_model.h"
+#include "emu/memory.h"
 
 constexpr uint32_t kMaxLineEntries = 16383;  // N × 4 must fit in 16 bits
 
@@ -24,15 +24,14 @@ bool is_debug_file_name(const std::string& name);
 // True when path names a regular file that can be opened for reading.
 bool can_open_debug_file(const std::string& path);
 
-// Copies the code image to memory from PC onward (addresses wrap), refreshing
-// the memory window before and after. Changes memory only. A null window
-// means no memory: the bytes are lost.
-LoadResult load_program(const std::string& path, MemoryWindow* window);
+// Copies the code image to memory from address onward (addresses wrap).
+// Changes memory only; without memory the bytes are lost.
+LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_t address);
 
-// load_program, then what follows every load: the breakpoints are emptied,
-// the code window is drawn from PC and start_point and top_line become PC.
-LoadResult debugger_load(Debugger& d, const std::string& path);
+// load_program from PC, then what follows every load: the breakpoints are
+// emptied and start_point and top_line become PC. Redrawing is the caller's.
+LoadResult model_load(DebuggerModel& model, const std::string& path);
 
-// The load command: the file picker, then debugger_load when the chosen name
-// is a debug file name. Esc loads nothing and keeps the breakpoints.
-void load_command(Debugger& d);
+// The file picker of the load command; gives back the name chosen, empty
+// after Esc.
+std::string pick_program_file();

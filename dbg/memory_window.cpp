@@ -16,6 +16,9 @@ constexpr int kFirstDumpRow = 5;
 constexpr int kBytesColumn = 64;
 constexpr uint8_t kNormal = 0x30, kChanged = 0x3F, kCursor = 0x17;
 
+// A window never created, or on a model without memory, draws and edits nothing.
+bool has_memory(const MemoryWindow& w) { return w.model && !w.model->memory.unavailable; }
+
 uint16_t address_at(const MemoryWindow& w, int offset) { return static_cast<uint16_t>(w.top + offset); }
 
 int byte_row(int offset) { return kFirstDumpRow + offset / 4; }
@@ -44,8 +47,10 @@ void draw_dump(const MemoryWindow& w, bool compare) {
         scr_poke(row, 63, make_cell(':', kNormal));
         for (int k = 0; k < 4; ++k) {
             int offset = 4 * r + k;
-            uint8_t b = read_byte(w.memory, address_at(w, offset));
-            uint8_t attr = compare && b != w.last_shown[offset] ? kChanged : kNormal;
+            const uint16_t address = address_at(w, offset);
+            uint8_t b = read_byte(w.model->memory, address);
+            uint8_t attr =
+                compare && snapshot_memory_changed(w.model->snapshot, w.model->memory, address) ? kChanged : kNormal;
             put_hex(row, byte_col(offset), attr, b, 2);
         }
     }
@@ -88,7 +93,7 @@ void address_box(MemoryWindow& w) {
 void value_box(MemoryWindow& w) {
     static const std::string prompt = cp866::from_utf8("Введите значение:");
     std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 32, prompt, 2, 39, 12, 3});
-    if (v) write_byte(w.memory, address_at(w, w.cursor), *v & 0xFF);
+    if (v) write_byte(w.model->memory, address_at(w, w.cursor), *v & 0xFF);
     memory_window_show(w, 0, 1);
     memory_window_draw_cursor(w, kCursor);
 }
@@ -114,13 +119,13 @@ bool is_table_key(KeyCode k) {
 // to the next byte.
 void type_digit(MemoryWindow& w, int digit, int& nibble) {
     uint16_t a = address_at(w, w.cursor);
-    uint8_t b = read_byte(w.memory, a);
+    uint8_t b = read_byte(w.model->memory, a);
     if (nibble == 0) {
-        write_byte(w.memory, a, static_cast<unsigned>(digit * 16 + (b & 0x0F)));
+        write_byte(w.model->memory, a, static_cast<unsigned>(digit * 16 + (b & 0x0F)));
         nibble = 1;
         memory_window_draw_cursor(w, kCursor);
     } else {
-        write_byte(w.memory, a, static_cast<unsigned>((b & 0xF0) + digit));
+        write_byte(w.model->memory, a, static_cast<unsigned>((b & 0xF0) + digit));
         nibble = 0;
         memory_window_draw_cursor(w, kCursor);
         step_right(w);
@@ -129,15 +134,14 @@ void type_digit(MemoryWindow& w, int digit, int& nibble) {
 
 }  // namespace
 
-MemoryWindow* memory_window_create(MemoryWindow* existing) {
+MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing) {
     MemoryWindow* w = existing ? existing : new (std::nothrow) MemoryWindow;
     if (!w) return nullptr;
-    w->memory.unavailable = true;
+    w->model = &model;
     w->top = 0;
     w->cursor = 0;
     line_edit_filter = accept_hex_digit;
-    memory_create(w->memory);
-    if (w->memory.unavailable) return w;
+    if (model.memory.unavailable) return w;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_static_parts();
     memory_window_show(*w, 0, 1);
@@ -146,36 +150,35 @@ MemoryWindow* memory_window_create(MemoryWindow* existing) {
 
 void memory_window_destroy(MemoryWindow* w, unsigned flags) {
     if (!w) return;
-    if (!w->memory.unavailable) memory_destroy(w->memory);
     window_destroy(&w->window, 0);
     if (flags & 1) delete w;
 }
 
 void memory_window_refresh(MemoryWindow& w, int snapshot) {
-    if (w.memory.unavailable) return;
+    if (!has_memory(w)) return;
     draw_dump(w, true);
     if (snapshot == 1) memory_window_snapshot(w);
 }
 
 void memory_window_show(MemoryWindow& w, uint16_t address, int keep) {
-    if (w.memory.unavailable) return;
+    if (!has_memory(w)) return;
     if (keep != 1) w.top = address;
     draw_dump(w, false);
 }
 
 void memory_window_snapshot(MemoryWindow& w) {
-    for (int i = 0; i < kMemoryBytes; ++i) w.last_shown[i] = read_byte(w.memory, address_at(w, i));
+    if (w.model) w.model->snapshot_memory();
 }
 
 void memory_window_draw_cursor(MemoryWindow& w, uint8_t attribute) {
-    if (w.memory.unavailable) return;
-    put_hex(byte_row(w.cursor), byte_col(w.cursor), attribute, read_byte(w.memory, address_at(w, w.cursor)), 2);
+    if (!has_memory(w)) return;
+    put_hex(byte_row(w.cursor), byte_col(w.cursor), attribute, read_byte(w.model->memory, address_at(w, w.cursor)), 2);
     put_current(address_at(w, w.cursor));
 }
 
 void memory_window_edit(MemoryWindow& w) {
     // Without memory there is no window to draw in and nothing to edit.
-    if (w.memory.unavailable) return;
+    if (!has_memory(w)) return;
     static const std::string help =
         cp866::from_utf8(" Перемещение: PgUp,PgDn,Home,End,Up,Dn,Left,Right;    Адрес: Tab. ");
     if (w.cursor >= kMemoryBytes) w.cursor = 0;

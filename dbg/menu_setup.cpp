@@ -2,49 +2,51 @@
 
 #include <string>
 
+#include "dbg/command_ids.h"
 #include "tui/cp866.h"
 
 // clang-format off
 const MenuTitleEntry kMenuTitles[kMenuTitleCount] = {
-//   text                 sel hot id col
-    {" Файл ", 1, 0, 1, 2},
-    {" Просмотр ", 1, 0, 2, 10},
-    {" Отладка ", 1, 0, 3, 21},
-    {" Опции ", 1, 0, 4, 31},
-    {" Помощь ", 1, 0, 5, 70},
+//   text         sel hot id col
+    {" Файл ", 1, 0, command::file_menu, 2},
+    {" Просмотр ", 1, 0, command::view_menu, 10},
+    {" Отладка ", 1, 0, command::debug_menu, 21},
+    {" Опции ", 1, 0, command::options_menu, 31},
+    {" Помощь ", 1, 0, command::help_menu, 70},
 };
 
 const MenuItemEntry kMenuItems[kMenuItemCount] = {
 //   text                                              title sel hot id col
-    {" Загрузить программу···Alt+L ", 1, 1, 22, 11, 2},
-    {" ", 1, 0, 22, 12, 2},
-    {" Выход в OS ···········Alt+X ", 1, 1, 22, 13, 2},
-    {" Изменение памяти············Alt+M ", 2, 1, 21, 21, 10},
-    {" Изменение значений портов···Alt+F ", 2, 1, 22, 22, 10},
-    {" Изменение регистров·········Alt+R ", 2, 1, 23, 23, 10},
-    {" ", 2, 0, 24, 20, 10},
-    {" HEX - формат значений регистров", 2, 1, 24, 24, 10},
-    {" HEX - формат значений портов", 2, 1, 25, 25, 10},
-    {" BIN - формат  значений регистров", 2, 1, 26, 26, 10},
-    {" BIN - формат  значений портов", 2, 1, 27, 27, 10},
-    {" Исходная точка трансляции программы... ", 4, 1, 24, 41, 31},
-    {" Отключить трансляцию выше исх. точки   ", 4, 1, 24, 42, 31},
-    {" Включить трансляцию выше исх.  точки   ", 4, 1, 24, 43, 31},
-    {" ", 4, 0, 24, 43, 31},
-    {" Сохранить состояние реурсов и установок ", 4, 1, 24, 45, 31},
-    {" Восстановить сотояние реурсов и установок ", 4, 1, 24, 46, 31},
-    {" Выполнить один шаг (команду)··············F7 ", 3, 1, 24, 31, 21},
-    {" Трассировать(выполнить)···················F9 ", 3, 1, 24, 33, 21},
-    {" Быстрое выполнение программы ········Ctrl+F9 ", 3, 1, 24, 35, 21},
-    {" Поставить(удалить) точку прерывания····Enter ", 3, 1, 24, 34, 21},
-    {" ", 3, 0, 24, 32, 21},
-    {" Опции трассировки······················ALT+O ", 3, 1, 24, 32, 21},
-    {" ", 3, 0, 24, 32, 21},
-    {" Обнуление счетчика тактов··············ALT+C ", 3, 1, 24, 36, 21},
-    {" Как пользоваться отладчиком...F1 ", 5, 1, 24, 51, 43},
-    {" Как пользоваться компилятором ", 5, 1, 24, 53, 43},
-    {" ", 5, 0, 24, 51, 43},
-    {" О этой программе ...", 5, 1, 24, 52, 43},
+//   (a separator's id is its neighbour's; it is never chosen)
+    {" Загрузить программу···Alt+L ", command::file_menu, 1, 22, command::load, 2},
+    {" ", command::file_menu, 0, 22, command::file_separator, 2},
+    {" Выход в OS ···········Alt+X ", command::file_menu, 1, 22, command::exit, 2},
+    {" Изменение памяти············Alt+M ", command::view_menu, 1, 21, command::edit_memory, 10},
+    {" Изменение значений портов···Alt+F ", command::view_menu, 1, 22, command::edit_ports, 10},
+    {" Изменение регистров·········Alt+R ", command::view_menu, 1, 23, command::edit_registers, 10},
+    {" ", command::view_menu, 0, 24, command::view_separator, 10},
+    {" HEX - формат значений регистров", command::view_menu, 1, 24, command::registers_hex, 10},
+    {" HEX - формат значений портов", command::view_menu, 1, 25, command::ports_hex, 10},
+    {" BIN - формат  значений регистров", command::view_menu, 1, 26, command::registers_bin, 10},
+    {" BIN - формат  значений портов", command::view_menu, 1, 27, command::ports_bin, 10},
+    {" Исходная точка трансляции программы... ", command::options_menu, 1, 24, command::start_point, 31},
+    {" Отключить трансляцию выше исх. точки   ", command::options_menu, 1, 24, command::stop_at_start, 31},
+    {" Включить трансляцию выше исх.  точки   ", command::options_menu, 1, 24, command::allow_above_start, 31},
+    {" ", command::options_menu, 0, 24, command::allow_above_start, 31},
+    {" Сохранить состояние реурсов и установок ", command::options_menu, 1, 24, command::save_state, 31},
+    {" Восстановить сотояние реурсов и установок ", command::options_menu, 1, 24, command::restore_state, 31},
+    {" Выполнить один шаг (команду)··············F7 ", command::debug_menu, 1, 24, command::single_step, 21},
+    {" Трассировать(выполнить)···················F9 ", command::debug_menu, 1, 24, command::animated_trace, 21},
+    {" Быстрое выполнение программы ········Ctrl+F9 ", command::debug_menu, 1, 24, command::full_speed_run, 21},
+    {" Поставить(удалить) точку прерывания····Enter ", command::debug_menu, 1, 24, command::toggle_breakpoint, 21},
+    {" ", command::debug_menu, 0, 24, command::trace_options, 21},
+    {" Опции трассировки······················ALT+O ", command::debug_menu, 1, 24, command::trace_options, 21},
+    {" ", command::debug_menu, 0, 24, command::trace_options, 21},
+    {" Обнуление счетчика тактов··············ALT+C ", command::debug_menu, 1, 24, command::reset_cycle_counter, 21},
+    {" Как пользоваться отладчиком...F1 ", command::help_menu, 1, 24, command::help_debugger, 43},
+    {" Как пользоваться компилятором ", command::help_menu, 1, 24, command::help_assembler, 43},
+    {" ", command::help_menu, 0, 24, command::help_debugger, 43},
+    {" О этой программе ...", command::help_menu, 1, 24, command::about, 43},
 };
 // clang-format on
 

@@ -37,35 +37,26 @@ const Item kItemTable[kItems] = {
 };
 // clang-format on
 
-uint8_t* latch(uint16_t item) {
+uint8_t latch_of(const MachineState& s, uint16_t item) {
     switch (item) {
-    case 1: return &machine.port_80;
-    case 2: return &machine.port_81;
-    default: return &machine.port_83;
+    case 1: return s.port_80;
+    case 2: return s.port_81;
+    default: return s.port_83;
     }
 }
 
-// The five flags packed from the lowest bit: S, Z, AC, C, P.
-uint8_t packed_flags(uint8_t f) {
-    uint8_t packed = 0;
-    for (int i = 3; i < kItems; ++i)
-        if (f & kItemTable[i].flag_mask) packed |= static_cast<uint8_t>(1 << (i - 3));
-    return packed;
-}
-
-// The current value of an item and its value at the last snapshot.
-uint8_t current(uint16_t item) {
-    if (item <= 3) return *latch(item);
-    return (machine.F & kItemTable[item - 1].flag_mask) ? 1 : 0;
-}
-
-uint8_t last_shown(const PortsWindow& w, uint16_t item) {
+uint8_t* latch(MachineState& s, uint16_t item) {
     switch (item) {
-    case 1: return w.last_port_80;
-    case 2: return w.last_port_81;
-    case 3: return w.last_port_83;
-    default: return (w.last_flags >> (item - 4)) & 1;
+    case 1: return &s.port_80;
+    case 2: return &s.port_81;
+    default: return &s.port_83;
     }
+}
+
+// An item's value in a state: a latch, or a flag as 0 or 1.
+uint8_t value_of(const MachineState& s, uint16_t item) {
+    if (item <= 3) return latch_of(s, item);
+    return (s.F & kItemTable[item - 1].flag_mask) ? 1 : 0;
 }
 
 const std::string& label(uint16_t item) {
@@ -80,7 +71,7 @@ const std::string& label(uint16_t item) {
 
 void draw_item(const PortsWindow& w, uint16_t item, uint8_t attribute) {
     int row = kItemTable[item - 1].row;
-    uint8_t v = current(item);
+    uint8_t v = value_of(w.model->state, item);
     scr_fill(make_cell(' ', attribute), row, kCellFirst, row, kCellLast);
     if (item <= 3) {
         put_text(row, 38, attribute, label(item));
@@ -96,12 +87,7 @@ void draw_item(const PortsWindow& w, uint16_t item, uint8_t attribute) {
     }
 }
 
-void take_snapshot(PortsWindow& w) {
-    w.last_port_80 = machine.port_80;
-    w.last_port_81 = machine.port_81;
-    w.last_port_83 = machine.port_83;
-    w.last_flags = packed_flags(machine.F);
-}
+void take_snapshot(PortsWindow& w) { w.model->snapshot_ports(); }
 
 void draw_static_parts() {
     static const std::string heading = cp866::from_utf8("ПОРТЫ:");
@@ -119,17 +105,18 @@ void enter_on(PortsWindow& w) {
     static const std::string prompt = cp866::from_utf8("Значение порта:");
     if (w.selected <= 3) {
         std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 33, prompt, 4, 37, 12, 5});
-        if (v) *latch(w.selected) = static_cast<uint8_t>(*v);
+        if (v) *latch(w.model->state, w.selected) = static_cast<uint8_t>(*v);
     } else {
-        machine.F ^= kItemTable[w.selected - 1].flag_mask;
+        w.model->state.F ^= kItemTable[w.selected - 1].flag_mask;
     }
 }
 
 }  // namespace
 
-PortsWindow* ports_window_create(PortsWindow* existing) {
+PortsWindow* ports_window_create(DebuggerModel& model, PortsWindow* existing) {
     PortsWindow* w = existing ? existing : new (std::nothrow) PortsWindow;
     if (!w) return nullptr;
+    w->model = &model;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_static_parts();
     w->selected = 1;
@@ -148,7 +135,8 @@ void ports_window_destroy(PortsWindow* w, unsigned flags) {
 
 void ports_window_draw(PortsWindow& w, int snapshot) {
     for (uint16_t item = 1; item <= kItems; ++item)
-        draw_item(w, item, current(item) == last_shown(w, item) ? kNormal : kChanged);
+        draw_item(w, item,
+                  value_of(w.model->state, item) == value_of(w.model->snapshot.ports, item) ? kNormal : kChanged);
     if (snapshot == 1) take_snapshot(w);
 }
 

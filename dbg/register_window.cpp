@@ -42,40 +42,40 @@ constexpr uint16_t kUp[]   = {7, 0, 1, 1, 1, 1, 2, 3, 4, 6};
 constexpr uint16_t kDown[] = {1, 5, 6, 7, 8, 9, 9, 0, 0, 0};
 // clang-format on
 
-uint16_t current_value(int index) {
+uint16_t value_of(const MachineState& s, int index) {
     switch (index) {
-    case reg::PC: return machine.PC;
-    case reg::A: return machine.A;
-    case reg::F: return machine.F;
-    case reg::B: return machine.B;
-    case reg::C: return machine.C;
-    case reg::D: return machine.D;
-    case reg::E: return machine.E;
-    case reg::H: return machine.H;
-    case reg::L: return machine.L;
-    default: return machine.SP;
+    case reg::PC: return s.PC;
+    case reg::A: return s.A;
+    case reg::F: return s.F;
+    case reg::B: return s.B;
+    case reg::C: return s.C;
+    case reg::D: return s.D;
+    case reg::E: return s.E;
+    case reg::H: return s.H;
+    case reg::L: return s.L;
+    default: return s.SP;
     }
 }
 
-void store_value(int index, uint16_t v) {
+void store_value(MachineState& s, int index, uint16_t v) {
     uint8_t low = static_cast<uint8_t>(v);
     switch (index) {
-    case reg::PC: machine.PC = v; break;
-    case reg::A: machine.A = low; break;
-    case reg::F: machine.F = low; break;
-    case reg::B: machine.B = low; break;
-    case reg::C: machine.C = low; break;
-    case reg::D: machine.D = low; break;
-    case reg::E: machine.E = low; break;
-    case reg::H: machine.H = low; break;
-    case reg::L: machine.L = low; break;
-    default: machine.SP = v; break;
+    case reg::PC: s.PC = v; break;
+    case reg::A: s.A = low; break;
+    case reg::F: s.F = low; break;
+    case reg::B: s.B = low; break;
+    case reg::C: s.C = low; break;
+    case reg::D: s.D = low; break;
+    case reg::E: s.E = low; break;
+    case reg::H: s.H = low; break;
+    case reg::L: s.L = low; break;
+    default: s.SP = v; break;
     }
 }
 
 void draw_cell(const RegisterWindow& w, int index, uint8_t attribute) {
     const RegisterCell& c = kCells[index];
-    uint16_t v = current_value(index);
+    uint16_t v = value_of(w.model->state, index);
     scr_fill(make_cell(' ', attribute), c.row, c.first, c.row, c.last);
     put_text(c.row, c.label_col, attribute, c.label);
     if (c.wide) {
@@ -89,9 +89,7 @@ void draw_cell(const RegisterWindow& w, int index, uint8_t attribute) {
     }
 }
 
-void take_snapshot(RegisterWindow& w) {
-    for (int i = 0; i < reg::count; ++i) w.last_shown[i] = current_value(i);
-}
+void take_snapshot(RegisterWindow& w) { w.model->snapshot_registers(); }
 
 void poke(int row, int col, uint8_t ch) { scr_poke(row, col, make_cell(ch, kNormal)); }
 
@@ -116,14 +114,15 @@ void draw_grid() {
 void value_box(RegisterWindow& w) {
     static const std::string prompt = cp866::from_utf8("Значение регистра:");
     std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 32, prompt, 4, 37, 12, 5});
-    if (v) store_value(w.selected, *v);
+    if (v) store_value(w.model->state, w.selected, *v);
 }
 
 }  // namespace
 
-RegisterWindow* register_window_create(RegisterWindow* existing) {
+RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* existing) {
     RegisterWindow* w = existing ? existing : new (std::nothrow) RegisterWindow;
     if (!w) return nullptr;
+    w->model = &model;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_grid();
     w->selected = reg::A;
@@ -142,7 +141,8 @@ void register_window_destroy(RegisterWindow* w, unsigned flags) {
 
 void register_window_draw(RegisterWindow& w, int snapshot) {
     for (int i = 0; i < reg::count; ++i)
-        draw_cell(w, i, current_value(i) == w.last_shown[i] ? kNormal : kChanged);
+        draw_cell(w, i,
+                  value_of(w.model->state, i) == value_of(w.model->snapshot.registers, i) ? kNormal : kChanged);
     if (snapshot == 1) take_snapshot(w);
 }
 

@@ -1,9 +1,11 @@
-// The register window (rows 16-22, columns 5-53): A F B C / D E H L / SP PC in
-// a grid, changed values bright, and its modal editor.
+// The register window (rows 16-22, columns 5-53): the model's A F B C / D E H L
+// / SP PC in a grid, values changed since the register snapshot bright, and
+// its modal editor.
 #pragma once
 
 #include <cstdint>
 
+#include "dbg/debugger_model.h"
 #include "tui/window.h"
 
 // Register indices, in Tab order.
@@ -13,7 +15,7 @@ enum : uint16_t { PC = 0, A, F, B, C, D, E, H, L, SP, count };
 
 struct RegisterWindow {
     FramedWindow window;
-    uint16_t last_shown[reg::count] = {};  // values at the last snapshot, by register index
+    DebuggerModel* model = nullptr;        // what is drawn and edited
     uint16_t selected = reg::A;            // the editor's register, 0-9
     uint16_t radix = 16;                   // 16 or 2, for the eight 8-bit registers
 };
@@ -21,7 +23,7 @@ struct RegisterWindow {
 // Fills `existing` or a new record (nullptr when none can be had), opens the
 // window, draws the grid and the cells, takes the snapshot. Installs
 // accept_hex_digit as the line editor's filter.
-RegisterWindow* register_window_create(RegisterWindow* existing = nullptr);
+RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* existing = nullptr);
 // Closes the window; deletes the record when bit 0 of flags is set.
 void register_window_destroy(RegisterWindow* w, unsigned flags);
 

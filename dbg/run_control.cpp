@@ -9,9 +9,7 @@
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/status_line.h"
-#include "emu/executor.h"
-#include "emu/fast_run.h"
-#include "emu/machine_state.h"
+#include "dbg/model_run.h"
 #include "tui/screen.h"
 
 namespace {
@@ -19,9 +17,8 @@ namespace {
 const char* const kTraceNotice = " Режим трассировки программы ...    для останова нажмите что-нибудь...";
 const char* const kRunNotice = " Режим быстрого выполнения программы ...    для останова нажмите что-нибудь...";
 
-// After an instruction that started at old: stop on a waiting key (not read),
-// on a PC that did not move, or on a breakpoint.
-bool should_stop(uint16_t old) { return kbd_peek() != 0 || machine.PC == old || breakpoint_at(machine, machine.PC); }
+// The key test of every trace and run: a key waits (it is not read).
+constexpr auto key_waiting = [] { return kbd_peek() != 0; };
 
 void draw_registers(Debugger& d) {
     if (d.registers) register_window_draw(*d.registers, 1);
@@ -38,9 +35,7 @@ void draw_machine_windows(Debugger& d) {
     draw_ports(d);
     refresh_memory(d);
 }
-void follow(Debugger& d) {
-    if (d.code) follow_pc(*d.code, debugger_memory(d), d.top_line);
-}
+void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
 
 }  // namespace
 
@@ -60,30 +55,26 @@ void wait_delay(uint16_t d) {
 }
 
 void single_step(Debugger& d) {
-    execute_instruction(machine, debugger_memory(d));
-    follow(d);
+    CodeWaitBox wait;
+    model_step(d.model, &wait);
+    draw_code_from_top(d);
     draw_machine_windows(d);
 }
 
 void animated_trace(Debugger& d) {
     status_line_notice(kTraceNotice);
-    for (;;) {
-        const uint16_t old = machine.PC;
-        execute_instruction(machine, debugger_memory(d));
-        const bool stop = should_stop(old);
-        if (machine.show_ports) draw_ports(d);
-        if (machine.show_memory) refresh_memory(d);
-        if (machine.show_registers) draw_registers(d);
-        if (machine.show_current_instruction) follow(d);
-        if (machine.trace_delay) wait_delay(machine.trace_delay);
-        if (stop) break;
-    }
-    if (machine.show_current_instruction) {
-        debugger_draw_code(d, d.top_line);
-    } else {
-        d.top_line = machine.PC;
-        debugger_draw_code(d, machine.PC);
-    }
+    // After each instruction: the windows the trace options name, then the pause.
+    const auto redraw = [&d] {
+        const TraceOptions& t = d.model.trace;
+        if (t.show_ports) draw_ports(d);
+        if (t.show_memory) refresh_memory(d);
+        if (t.show_registers) draw_registers(d);
+        if (t.show_current_instruction) draw_code_from_top(d);
+        if (t.trace_delay) wait_delay(t.trace_delay);
+    };
+    CodeWaitBox wait;
+    model_trace(d.model, key_waiting, redraw, &wait);
+    draw_code_from_top(d);
     draw_machine_windows(d);
 }
 
@@ -92,18 +83,17 @@ void full_speed_run(Debugger& d) {
     scr_flush();
     // The run asks the terminal for a key only every few milliseconds; PC and
     // the breakpoints are tested after every instruction.
-    fast_run(machine, debugger_memory(d), [] { return kbd_peek() != 0; });
-    d.top_line = machine.PC;
-    debugger_draw_code(d, machine.PC);
+    model_run(d.model, key_waiting);
+    draw_code_from_top(d);
     draw_machine_windows(d);
 }
 
 void reset_cycle_counter(Debugger& d) {
-    machine.cycle_count = 0;
-    debugger_draw_code(d, d.top_line);
+    d.model.state.cycle_count = 0;
+    draw_code_from_top(d);
 }
 
 void breakpoint_command(Debugger& d) {
-    toggle_breakpoint(machine, d.top_line);
-    debugger_draw_code(d, d.top_line);
+    d.model.toggle_breakpoint(d.model.code.top_line);
+    draw_code_from_top(d);
 }

@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "dbg/code_window.h"
-#include "dbg/memory_window.h"
 #include "dbg/ports_window.h"
 #include "dbg/read_only_file.h"
 #include "dbg/register_window.h"
 
 namespace {
 
-// One field of the file: where it lives in MachineState and how many bytes
+// One field of the file: where it lives in the state or options and how many bytes
 // it takes (1 or 2; the cycle counter's 2 are its low half).
 struct Field {
     uint8_t* byte = nullptr;
@@ -20,14 +19,14 @@ struct Field {
 
 // The fields in file order.
 constexpr int kFields = 19;
-void fields_of(MachineState& s, Field out[kFields]) {
+void fields_of(MachineState& s, TraceOptions& t, Field out[kFields]) {
     // clang-format off
     Field table[kFields] = {
         {&s.A}, {&s.B}, {&s.C}, {&s.D}, {&s.E}, {&s.F}, {&s.H}, {&s.L},
         {nullptr, &s.PC}, {nullptr, &s.SP},
         {&s.port_80}, {&s.port_81}, {&s.port_83},
-        {nullptr, &s.show_ports}, {nullptr, &s.show_memory}, {nullptr, &s.show_registers},
-        {nullptr, &s.show_current_instruction}, {nullptr, &s.trace_delay},
+        {nullptr, &t.show_ports}, {nullptr, &t.show_memory}, {nullptr, &t.show_registers},
+        {nullptr, &t.show_current_instruction}, {nullptr, &t.trace_delay},
         {nullptr, nullptr, &s.cycle_count},
     };
     // clang-format on
@@ -53,10 +52,11 @@ void set_word(const Field& f, uint8_t lo, uint8_t hi, bool hi_too) {
 
 }  // namespace
 
-void saved_state_encode(const MachineState& state, uint8_t out[kSavedStateSize]) {
+void saved_state_encode(const MachineState& state, const TraceOptions& options, uint8_t out[kSavedStateSize]) {
     MachineState s = state;  // the field table needs non-const pointers
+    TraceOptions t = options;
     Field fields[kFields];
-    fields_of(s, fields);
+    fields_of(s, t, fields);
     int at = 0;
     for (const Field& f : fields) {
         if (size_of(f) == 1) {
@@ -69,9 +69,9 @@ void saved_state_encode(const MachineState& state, uint8_t out[kSavedStateSize])
     }
 }
 
-void saved_state_decode(MachineState& s, const uint8_t* bytes, int n) {
+void saved_state_decode(MachineState& s, TraceOptions& t, const uint8_t* bytes, int n) {
     Field fields[kFields];
-    fields_of(s, fields);
+    fields_of(s, t, fields);
     int at = 0;
     for (const Field& f : fields) {
         if (at >= n) return;
@@ -85,16 +85,16 @@ void saved_state_decode(MachineState& s, const uint8_t* bytes, int n) {
     }
 }
 
-bool saved_state_save(const char* path) {
+bool saved_state_save(const DebuggerModel& model, const char* path) {
     uint8_t bytes[kSavedStateSize];
-    saved_state_encode(machine, bytes);
+    saved_state_encode(model.state, model.trace, bytes);
     std::FILE* f = std::fopen(path, "w+b");
     if (!f) return false;
     const bool written = std::fwrite(bytes, 1, kSavedStateSize, f) == kSavedStateSize;
     return std::fclose(f) == 0 && written;
 }
 
-int saved_state_load(const char* path) {
+int saved_state_load(DebuggerModel& model, const char* path) {
     // A write-protected saved state restores; a FIFO in its place is not waited on.
     ReadOnlyFile f(path);
     const off_t size = f.regular_size();
@@ -102,18 +102,14 @@ int saved_state_load(const char* path) {
     uint8_t bytes[kSavedStateSize];
     const int n = size < kSavedStateSize ? static_cast<int>(size) : kSavedStateSize;
     if (!f.read_at(0, bytes, static_cast<size_t>(n))) return -1;
-    saved_state_decode(machine, bytes, n);
+    saved_state_decode(model.state, model.trace, bytes, n);
     return n;
 }
 
-void saved_state_restore(const SavedStateViews& views, const char* path) {
-    saved_state_load(path);
-    if (views.top_line) *views.top_line = machine.PC;
-    if (views.code) {
-        const EmulatedMemory none{};  // reads as FFh: no memory window
-        const EmulatedMemory& memory = views.memory ? views.memory->memory : none;
-        code_window_draw(*views.code, memory, machine.PC);
-    }
+void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, const char* path) {
+    saved_state_load(model, path);
+    model.code.top_line = model.state.PC;
+    if (views.code) code_window_draw(*views.code, model.state.PC);
     if (views.registers) register_window_draw(*views.registers, 1);
     if (views.ports) ports_window_draw(*views.ports, 1);
 }

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "dbg/debugger_model.h"
+#include "dbg/trace_options.h"
 #include "emu/machine_state.h"
 
 struct CodeWindow;
 struct RegisterWindow;
 struct PortsWindow;
-struct MemoryWindow;
 
 constexpr const char* kSavedStateName = "mrdb.cfg";  // in the current directory
 constexpr int kSavedStateSize = 27;
@@ -20,23 +21,23 @@ struct SavedStateViews {
     CodeWindow* code = nullptr;
     RegisterWindow* registers = nullptr;
     PortsWindow* ports = nullptr;
-    MemoryWindow* memory = nullptr;  // holds the memory the code window lists
-    uint16_t* top_line = nullptr;    // the code window's first line, kept by the main loop
 };
 
-// The 27 bytes of the file for state s.
-void saved_state_encode(const MachineState& s, uint8_t out[kSavedStateSize]);
-// Takes the first n (0 … 27) bytes of the file into s; fields beyond them keep
-// their values, a 2-byte field cut after its first byte gets its low byte only.
-void saved_state_decode(MachineState& s, const uint8_t* bytes, int n);
+// The 27 bytes of the file for state s and trace options t.
+void saved_state_encode(const MachineState& s, const TraceOptions& t, uint8_t out[kSavedStateSize]);
+// Takes the first n (0 … 27) bytes of the file into s and t; fields beyond
+// them keep their values, a 2-byte field cut after its first byte gets its
+// low byte only.
+void saved_state_decode(MachineState& s, TraceOptions& t, const uint8_t* bytes, int n);
 
-// Menu command "save": writes the file (silently nothing when it cannot be
-// created). Gives back true when all 27 bytes were written.
-bool saved_state_save(const char* path = kSavedStateName);
-// Reads the file into `machine`. Gives back the number of bytes taken, or -1
-// when the file could not be opened.
-int saved_state_load(const char* path = kSavedStateName);
+// Menu command "save": writes the model's state and trace options (silently
+// nothing when the file cannot be created). Gives back true when all 27
+// bytes were written.
+bool saved_state_save(const DebuggerModel& model, const char* path = kSavedStateName);
+// Reads the file into the model's state and trace options. Gives back the
+// number of bytes taken, or -1 when the file could not be opened.
+int saved_state_load(DebuggerModel& model, const char* path = kSavedStateName);
 // Menu command "restore": saved_state_load, then, file or not, sets top_line
 // to PC, draws the code window from PC and the register and ports windows
 // with a snapshot.
-void saved_state_restore(const SavedStateViews& views, const char* path = kSavedStateName);
+void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, const char* path = kSavedStateName);

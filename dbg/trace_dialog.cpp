@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "emu/machine_state.h"
 #include "dbg/window_text.h"
 #include "tui/cp866.h"
 
@@ -106,26 +105,28 @@ void step_delay(TraceOptionsDialog& d, int delta) {
 bool is_box(uint16_t focus) { return focus <= kLastBox; }
 
 void store(const TraceOptionsDialog& d) {
-    machine.show_ports = d.values[0];
-    machine.show_memory = d.values[1];
-    machine.show_registers = d.values[2];
-    machine.show_current_instruction = d.values[3];
-    machine.trace_delay = d.values[4];
+    TraceOptions& o = *d.options;
+    o.show_ports = d.values[0];
+    o.show_memory = d.values[1];
+    o.show_registers = d.values[2];
+    o.show_current_instruction = d.values[3];
+    o.trace_delay = d.values[4];
 }
 
 }  // namespace
 
-TraceOptionsDialog* trace_dialog_create(TraceOptionsDialog* existing) {
+TraceOptionsDialog* trace_dialog_create(TraceOptions& options, TraceOptionsDialog* existing) {
     TraceOptionsDialog* d = existing ? existing : new (std::nothrow) TraceOptionsDialog;
     if (!d) return nullptr;
+    d->options = &options;
     window_open(d->window, frames::single, 0x17, 5, 13, 20, 58);
     draw_help_line();
 
     d->focus = kFirstBox;
     d->focused_attribute = 0x0F;
     d->normal_attribute = 0x17;
-    const uint16_t switches[4] = {machine.show_ports, machine.show_memory, machine.show_registers,
-                                  machine.show_current_instruction};
+    const uint16_t switches[4] = {options.show_ports, options.show_memory, options.show_registers,
+                                  options.show_current_instruction};
     for (int i = 0; i < 4; ++i) {
         d->values[i] = switches[i] ? 1 : 0;
         std::string text = cp866::from_utf8(kBoxTexts[i]);
@@ -133,7 +134,7 @@ TraceOptionsDialog* trace_dialog_create(TraceOptionsDialog* existing) {
         std::memcpy(d->check_text[i], text.data(), std::min(text.size(), sizeof d->check_text[i] - 1));
         set_mark(*d, i);
     }
-    const auto delay = static_cast<int16_t>(machine.trace_delay);
+    const auto delay = static_cast<int16_t>(options.trace_delay);
     d->values[4] = delay < 0 || delay > kTraceDelayMax ? kTraceDelayDefault : static_cast<uint16_t>(delay);
     build_bar(*d);
 

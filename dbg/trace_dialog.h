@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dbg/trace_options.h"
 #include "tui/window.h"
 
 constexpr int kTraceDelayMax = 35;    // cells of the delay bar
@@ -11,6 +12,7 @@ constexpr int kTraceDelayDefault = 20;  // shown for a stored delay out of range
 
 struct TraceOptionsDialog {
     FramedWindow window;
+    TraceOptions* options = nullptr;  // the values edited, stored on confirmation
     uint16_t focus = 0;  // 0-3 check boxes, 4 delay bar, 5 Ok, 6 Cansel
     uint8_t focused_attribute = 0x0F;
     uint8_t normal_attribute = 0x17;
@@ -21,10 +23,10 @@ struct TraceOptionsDialog {
     uint8_t bar[kTraceDelayMax] = {};
 };
 
-// Makes the dialog (in `existing`, or a new one), copies the trace options of
-// `machine` in and draws it. Gives back nullptr when no memory is left.
-TraceOptionsDialog* trace_dialog_create(TraceOptionsDialog* existing = nullptr);
-// Handles keys until Enter or Esc; stores the five values into `machine` on
+// Makes the dialog (in `existing`, or a new one), copies `options` in and
+// draws it. Gives back nullptr when no memory is left.
+TraceOptionsDialog* trace_dialog_create(TraceOptions& options, TraceOptionsDialog* existing = nullptr);
+// Handles keys until Enter or Esc; stores the five values into the options on
 // confirmation. Gives back true when the values were stored.
 bool trace_dialog_run(TraceOptionsDialog* d);
 // Closes the window (restoring the screen); releases the dialog when bit 0 of

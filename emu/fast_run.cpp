@@ -41,9 +41,7 @@ bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 // invariant instead of normalising after every instruction: every effect but
 // POP PSW builds F from normal bits. The instruction count is that of the
 // key poll's countdown, which ticks once per instruction.
-RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
-    BreakpointMap breakpoints;
-    breakpoint_map_build(breakpoints, s);
+RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting) {
     auto poll = ThrottledPoll([&key_waiting] { return key_waiting(); });
     uint32_t countdown = poll.interval();
     RunStop reason = RunStop::stayed;

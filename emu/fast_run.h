@@ -1,6 +1,6 @@
 // The core of the debugger's full-speed run: executes instructions from PC
 // until, after an instruction, PC did not change (HLT, an unassigned opcode,
-// a jump to itself), PC is on a breakpoint of s's list, or key_waiting says
+// a jump to itself), PC is on a breakpoint of the map, or key_waiting says
 // a key waits (the key is not read). The first instruction always executes,
 // even on a breakpoint. The registers, PC, SP, F, ports, cycle_count and
 // last_opcode are held in local variables while it runs and written back to
@@ -9,11 +9,12 @@
 // key_waiting is the real keyboard test; the run asks it about every 2 ms of
 // host time (and after the first instruction), not after every instruction.
 //
-//   fast_run(machine, memory, [] { return kbd_peek() != 0; });
+//   fast_run(state, memory, breakpoints, [] { return kbd_peek() != 0; });
 #pragma once
 
 #include <cstdint>
 
+#include "emu/breakpoint_map.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -37,4 +38,4 @@ struct RunResult {
     RunStop reason;
 };
 
-RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting);
+RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting);

@@ -42,13 +42,13 @@ constexpr uint32_t kCycles = 14 + kOuter * (22 + kMiddle * (25 + 65536u * 24));
 void BM_FullSpeedRun(benchmark::State& state) {
     HeadlessScreen screen;
     Debugger d;
-    machine_reset(machine);
-    d.memory = memory_window_create();
-    d.registers = register_window_create();
-    d.ports = ports_window_create();
-    d.code = code_window_create();
-    for (uint16_t a = 0; a < sizeof kLoop; ++a) write_byte(d.memory->memory, a, kLoop[a]);
-    for (int i = 0; i < state.range(0); ++i) toggle_breakpoint(machine, static_cast<uint16_t>(0x4000 + 0x101 * i));
+    d.memory = memory_window_create(d.model);
+    d.registers = register_window_create(d.model);
+    d.ports = ports_window_create(d.model);
+    d.code = code_window_create(d.model);
+    for (uint16_t a = 0; a < sizeof kLoop; ++a) write_byte(d.model.memory, a, kLoop[a]);
+    for (int i = 0; i < state.range(0); ++i) d.model.toggle_breakpoint(static_cast<uint16_t>(0x4000 + 0x101 * i));
+    MachineState& machine = d.model.state;
     for (auto _ : state) {
         machine.PC = 0;
         machine.cycle_count = 0;

@@ -14,7 +14,7 @@
 namespace {
 std::string path;
 HeadlessScreen* screen = nullptr;
-MemoryWindow* window = nullptr;
+DebuggerModel* model = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (dir.path().empty()) std::abort();
         path = dir.path() + "/prog.dbg";
         screen = new HeadlessScreen;
-        window = memory_window_create();
+        model = new DebuggerModel;
     }
     // The first two bytes give PC; the rest is the file.
     if (size >= 2) {
-        machine.PC = static_cast<uint16_t>(data[0] | data[1] << 8);
+        model->state.PC = static_cast<uint16_t>(data[0] | data[1] << 8);
         data += 2;
         size -= 2;
     }
@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    const MachineState before = machine;
-    load_program(path, window);
-    if (machine.PC != before.PC || machine.SP != before.SP || machine.A != before.A) std::abort();
+    const MachineState before = model->state;
+    load_program(path, model->memory, model->state.PC);
+    const MachineState& after = model->state;
+    if (after.PC != before.PC || after.SP != before.SP || after.A != before.A) std::abort();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 namespace {
 std::string path;
+DebuggerModel* model = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,20 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static TempDir dir("saved_state_fuzz");
         if (dir.path().empty()) std::abort();
         path = dir.path() + "/mrdb.cfg";
+        model = new DebuggerModel;
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    machine_reset(machine);
-    machine.breakpoint_count = 3;
-    int taken = saved_state_load(path.c_str());
+    machine_reset(model->state);
+    model->trace = TraceOptions{};
+    model->clear_breakpoints();
+    for (uint16_t a : {0x0100, 0x0200, 0x0300}) model->toggle_breakpoint(a);
+    model->code = CodeView{};
+    int taken = saved_state_load(*model, path.c_str());
     if (taken < 0 || taken > kSavedStateSize || (size <= kSavedStateSize && taken != static_cast<int>(size)))
         std::abort();
     // A restore never touches what the file does not hold.
-    if (machine.breakpoint_count != 3 || machine.follow_margin != 4) std::abort();
+    if (model->breakpoints().count != 3 || model->code.follow_margin != 4 || model->state.last_opcode != 0)
+        std::abort();
     uint8_t round[kSavedStateSize];
-    saved_state_encode(machine, round);
+    saved_state_encode(model->state, model->trace, round);
     if (taken == kSavedStateSize)
         for (int i = 0; i < kSavedStateSize; ++i)
             if (round[i] != data[i]) std::abort();

@@ -10,19 +10,17 @@ namespace {
 class CodeWindowTest : public ::testing::Test {
 protected:
     WindowTestScreen screen;
-    EmulatedMemory memory;
+    EmulatedMemory& memory = screen.model.memory;
     CodeWindow w;
-    uint16_t top_line = 0;
+    uint16_t& top_line = screen.model.code.top_line;
 
     void SetUp() override {
-        memory_create(memory);
         ASSERT_FALSE(memory.unavailable);
-        ASSERT_EQ(code_window_create(&w), &w);
+        ASSERT_EQ(code_window_create(screen.model, &w), &w);
         line_edit_filter = accept_hex_digit;
     }
     void TearDown() override {
         code_window_destroy(&w, 0);
-        memory_destroy(memory);
     }
     void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(memory, address++, b);
@@ -46,15 +44,15 @@ TEST_F(CodeWindowTest, CreationDrawsFrameTitleAndMarks) {
     EXPECT_EQ(cell_char(scr_peek(3, 31)), 0x11);
     EXPECT_EQ(screen_attr(3, 5), 0x30);
     EXPECT_EQ(screen_attr(2, 11), 0x30);
-    EXPECT_EQ(w.stop_at_start, 1);
+    EXPECT_EQ(screen.model.code.stop_at_start, 1);
 }
 
 TEST_F(CodeWindowTest, LinesAndColours) {
     poke(0x0100, {0x3E, 0x05, 0x01, 0x34, 0x12, 0xC3, 0x00, 0x01, 0xCB});
-    machine.PC = 0x0100;
-    toggle_breakpoint(machine, 0x0100);  // under the PC line
-    toggle_breakpoint(machine, 0x0102);
-    code_window_draw(w, memory, 0x0100);
+    screen.model.state.PC = 0x0100;
+    screen.model.toggle_breakpoint(0x0100);  // under the PC line
+    screen.model.toggle_breakpoint(0x0102);
+    code_window_draw(w, 0x0100);
     EXPECT_EQ(line(0), "  0100  MVI  A, 05       ");
     EXPECT_EQ(line(1), "  0102  LXI  B, 1234     ");
     EXPECT_EQ(line(2), "  0105  JMP  0100        ");
@@ -70,8 +68,8 @@ TEST_F(CodeWindowTest, LinesAndColours) {
 
 TEST_F(CodeWindowTest, CounterShowsTenUnsignedDigits) {
     for (uint32_t count : {4u, 2147483647u, 2147483648u, 4294967295u}) {
-        machine.cycle_count = count;
-        code_window_draw(w, memory, 0);
+        screen.model.state.cycle_count = count;
+        code_window_draw(w, 0);
         char digits[11];
         std::snprintf(digits, sizeof digits, "%010u", count);
         EXPECT_EQ(screen_text(13, 20, 29), digits);
@@ -82,7 +80,7 @@ TEST_F(CodeWindowTest, CounterShowsTenUnsignedDigits) {
 TEST_F(CodeWindowTest, ListingWrapsPastFFFF) {
     poke(0xFFFF, {0xCD});
     poke(0x0000, {0x34, 0x12, 0x3E});
-    code_window_draw(w, memory, 0xFFFC);
+    code_window_draw(w, 0xFFFC);
     EXPECT_EQ(line(0), "  FFFC  NOP              ");
     EXPECT_EQ(line(3), "  FFFF  CALL 1234        ");
     EXPECT_EQ(line(4), "  0002  MVI  A, 00       ");
@@ -91,19 +89,19 @@ TEST_F(CodeWindowTest, ListingWrapsPastFFFF) {
 
 TEST_F(CodeWindowTest, PreviousInstructionCases) {
     poke(0x0100, {0x3E, 0x05, 0x01, 0x34, 0x12});
-    w.start_point = 0x0100;
-    EXPECT_EQ(previous_instruction(w, memory, 0x0105), 0x0102);
-    EXPECT_EQ(previous_instruction(w, memory, 0x0104), 0x0103);
-    EXPECT_EQ(previous_instruction(w, memory, 0x0102), 0x0100);  // passes the target, finds it after a full turn
-    EXPECT_EQ(previous_instruction(w, memory, 0x0100), 0x0100);  // at the start point, stop on
-    EXPECT_EQ(previous_instruction(w, memory, 0x0050), 0x0100);
-    w.stop_at_start = 0;
-    EXPECT_EQ(previous_instruction(w, memory, 0x0050), 0x004F);
+    screen.model.code.start_point = 0x0100;
+    EXPECT_EQ(previous_instruction(w, 0x0105), 0x0102);
+    EXPECT_EQ(previous_instruction(w, 0x0104), 0x0103);
+    EXPECT_EQ(previous_instruction(w, 0x0102), 0x0100);  // passes the target, finds it after a full turn
+    EXPECT_EQ(previous_instruction(w, 0x0100), 0x0100);  // at the start point, stop on
+    EXPECT_EQ(previous_instruction(w, 0x0050), 0x0100);
+    screen.model.code.stop_at_start = 0;
+    EXPECT_EQ(previous_instruction(w, 0x0050), 0x004F);
 }
 
 TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOnKeepsTheListing) {
-    w.start_point = top_line = 0x0200;
-    code_window_scroll_up(w, memory, top_line);
+    screen.model.code.start_point = top_line = 0x0200;
+    code_window_scroll_up(w);
     EXPECT_EQ(top_line, 0x0200);
     EXPECT_EQ(line_address(0), "0200");
     EXPECT_FALSE(wait_box_was_shown());
@@ -111,9 +109,9 @@ TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOnKeepsTheListing) {
 
 TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOffWalksTheWholeMemory) {
     ScreenCopy before = RecordingBackend::copy_screen();
-    w.start_point = top_line = 0x0200;
-    w.stop_at_start = 0;
-    code_window_scroll_up(w, memory, top_line);
+    screen.model.code.start_point = top_line = 0x0200;
+    screen.model.code.stop_at_start = 0;
+    code_window_scroll_up(w);
     EXPECT_EQ(top_line, 0x01FF);
     EXPECT_EQ(line_address(0), "01FF");
     EXPECT_TRUE(wait_box_was_shown());
@@ -123,11 +121,11 @@ TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOffWalksTheWholeMemory) {
 
 TEST_F(CodeWindowTest, UpRightAfterTheStartPointNeedsNoWalk) {
     poke(0x0300, {0x01, 0x34, 0x12});
-    w.start_point = 0x0300;
+    screen.model.code.start_point = 0x0300;
     for (uint16_t stop : {1, 0}) {
-        w.stop_at_start = stop;
+        screen.model.code.stop_at_start = stop;
         top_line = 0x0303;
-        code_window_scroll_up(w, memory, top_line);
+        code_window_scroll_up(w);
         EXPECT_EQ(top_line, 0x0300);
         EXPECT_FALSE(wait_box_was_shown());
     }
@@ -135,71 +133,71 @@ TEST_F(CodeWindowTest, UpRightAfterTheStartPointNeedsNoWalk) {
 
 TEST_F(CodeWindowTest, UpAndDownStepByInstructions) {
     poke(0x0100, {0x3E, 0x05, 0x01, 0x34, 0x12});
-    w.start_point = top_line = 0x0100;
-    code_window_scroll_down(w, memory, top_line);
+    screen.model.code.start_point = top_line = 0x0100;
+    code_window_scroll_down(w);
     EXPECT_EQ(top_line, 0x0102);
-    code_window_scroll_down(w, memory, top_line);
+    code_window_scroll_down(w);
     EXPECT_EQ(top_line, 0x0105);
     EXPECT_EQ(line_address(0), "0105");
-    code_window_scroll_up(w, memory, top_line);
+    code_window_scroll_up(w);
     EXPECT_EQ(top_line, 0x0102);
-    code_window_scroll_up(w, memory, top_line);
+    code_window_scroll_up(w);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line(0), "  0100  MVI  A, 05       ");
 }
 
 TEST_F(CodeWindowTest, FollowKeepsTheTopUntilPCWouldReachTheSixthLine) {
-    w.start_point = top_line = 0x0100;  // NOPs all the way
+    screen.model.code.start_point = top_line = 0x0100;  // NOPs all the way
     for (uint16_t pc = 0x0101; pc <= 0x0104; ++pc) {
-        machine.PC = pc;
-        follow_pc(w, memory, top_line);
+        screen.model.state.PC = pc;
+        follow_pc(w);
         EXPECT_EQ(top_line, 0x0100) << pc;
         expect_line_attr(pc - 0x0100, 0x1B);
     }
-    machine.PC = 0x0105;
-    follow_pc(w, memory, top_line);
+    screen.model.state.PC = 0x0105;
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0101);
     expect_line_attr(4, 0x1B);  // the fifth line
 }
 
 TEST_F(CodeWindowTest, FollowAfterJumpsBack) {
-    w.start_point = 0x0100;
+    screen.model.code.start_point = 0x0100;
     top_line = 0x0110;
-    machine.PC = 0x0112;  // back to a line in view
-    follow_pc(w, memory, top_line);
+    screen.model.state.PC = 0x0112;  // back to a line in view
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0110);
-    machine.PC = 0x0108;  // above the first line
-    follow_pc(w, memory, top_line);
+    screen.model.state.PC = 0x0108;  // above the first line
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0108);
     expect_line_attr(0, 0x1B);
-    machine.PC = 0x0100;  // the start point
+    screen.model.state.PC = 0x0100;  // the start point
     top_line = 0x00F0;
-    follow_pc(w, memory, top_line);
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0100);
 }
 
 TEST_F(CodeWindowTest, FollowReanchorsAPCOffTheInstructionChain) {
     poke(0x0100, {0x01, 0x34, 0x12, 0x01, 0x34, 0x12});
-    w.start_point = 0x00F0;
+    screen.model.code.start_point = 0x00F0;
     top_line = 0x0100;
-    machine.PC = 0x0104;  // inside the second LXI as read from 0100
-    follow_pc(w, memory, top_line);
-    EXPECT_EQ(top_line, previous_instruction(w, memory, previous_instruction(w, memory,
-                       previous_instruction(w, memory, previous_instruction(w, memory, 0x0104)))));
+    screen.model.state.PC = 0x0104;  // inside the second LXI as read from 0100
+    follow_pc(w);
+    EXPECT_EQ(top_line, previous_instruction(w, previous_instruction(w,
+                       previous_instruction(w, previous_instruction(w, 0x0104)))));
     EXPECT_NE(top_line, 0x0100);
 }
 
 TEST_F(CodeWindowTest, FollowBelowTheStartPointKeepsPCInView) {
-    w.start_point = 0x0100;
+    screen.model.code.start_point = 0x0100;
     top_line = 0x0010;
-    machine.PC = 0x0020;  // far below the top line, and below the start point
-    follow_pc(w, memory, top_line);
+    screen.model.state.PC = 0x0020;  // far below the top line, and below the start point
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0020);
     expect_line_attr(0, 0x1B);
     // Just above the start point the walk stops there.
     top_line = 0x00F0;
-    machine.PC = 0x0102;
-    follow_pc(w, memory, top_line);
+    screen.model.state.PC = 0x0102;
+    follow_pc(w);
     EXPECT_EQ(top_line, 0x0100);
     expect_line_attr(2, 0x1B);
 }
@@ -209,36 +207,36 @@ TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     ScreenCopy before = RecordingBackend::copy_screen();
     screen.keys().type("2a0");
     screen.keys().push(key::Enter);
-    code_window_start_point_command(w, memory, top_line, last);
+    code_window_start_point_command(w, last);
     const ScreenCopy& box = screen.keys().before_key.at(0);
     EXPECT_EQ(copy_text(box, 9, 18, 62), "┌───────────────────────────────────────────┐");
     EXPECT_EQ(copy_text(box, 10, 23, 57), "Введите адрес начальной трансляции:");
     EXPECT_EQ(copy_attr(box, 10, 23), 0x17);
     EXPECT_EQ(copy_attr(box, 11, 37), 0x07);
     EXPECT_EQ(last, 0x02A0);
-    EXPECT_EQ(w.start_point, 0x02A0);
+    EXPECT_EQ(screen.model.code.start_point, 0x02A0);
     EXPECT_EQ(top_line, 0x02A0);
     EXPECT_EQ(line_address(0), "02A0");
     for (int r = 9; r <= 13; ++r) EXPECT_EQ(screen_text(r, 32, 64), copy_text(before, r, 32, 64)) << r;
 
     // Esc brings back the value accepted before.
-    code_window_scroll_down(w, memory, top_line);
-    w.start_point = 0;
+    code_window_scroll_down(w);
+    screen.model.code.start_point = 0;
     screen.keys().type("55");
     screen.keys().push(key::Esc);
-    code_window_start_point_command(w, memory, top_line, last);
-    EXPECT_EQ(w.start_point, 0x02A0);
+    code_window_start_point_command(w, last);
+    EXPECT_EQ(screen.model.code.start_point, 0x02A0);
     EXPECT_EQ(top_line, 0x02A0);
 }
 
 TEST_F(CodeWindowTest, StartPointPromptWithoutAnyValueChangesNothing) {
     std::optional<uint16_t> last;
-    w.start_point = 0x10;
+    screen.model.code.start_point = 0x10;
     top_line = 0x20;
     screen.keys().push(key::Enter);
-    code_window_start_point_command(w, memory, top_line, last);
+    code_window_start_point_command(w, last);
     EXPECT_FALSE(last.has_value());
-    EXPECT_EQ(w.start_point, 0x10);
+    EXPECT_EQ(screen.model.code.start_point, 0x10);
     EXPECT_EQ(top_line, 0x20);
     uint16_t value = 7;
     screen.keys().push(key::Esc);
@@ -248,10 +246,10 @@ TEST_F(CodeWindowTest, StartPointPromptWithoutAnyValueChangesNothing) {
 
 TEST(CodeWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    CodeWindow* w = code_window_create(nullptr);
+    CodeWindow* w = code_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
     code_window_set_stop_at_start(*w, 0);
-    EXPECT_EQ(w->stop_at_start, 0);
+    EXPECT_EQ(screen.model.code.stop_at_start, 0);
     code_window_destroy(w, 1);
     EXPECT_EQ(screen_text(2, 5, 31), std::string(27, ' '));
 }

@@ -16,7 +16,6 @@
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
 #include "dbg/memory_window.h"
-#include "emu/machine_state.h"
 #include "tui/headless_backend.h"
 #include "tui/temp_dir.h"
 #include "tui/screen.h"
@@ -91,7 +90,7 @@ public:
         return true;
     }
 
-    EmulatedMemory& memory() { return d.memory->memory; }
+    EmulatedMemory& memory() { return d.model.memory; }
     void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(memory(), address++, b);
     }
@@ -99,9 +98,9 @@ public:
     // as after a load.
     void place(uint16_t address, std::initializer_list<uint8_t> bytes) {
         poke(address, bytes);
-        machine.PC = address;
-        d.top_line = address;
-        d.code->start_point = address;
+        d.model.state.PC = address;
+        d.model.code.top_line = address;
+        d.model.code.start_point = address;
         debugger_draw_code(d, address);
     }
 

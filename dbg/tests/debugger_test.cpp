@@ -8,6 +8,7 @@
 
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
+#include "dbg/command_ids.h"
 #include "dbg/tests/debugger_session.h"
 #include "tui/screen.h"
 
@@ -199,10 +200,10 @@ TEST(DebuggerKeys, UnknownKeyChangesNothingButTheStatusLine) {
     DebuggerSession s;
     s.place(0x0100, {0x00, 0x00});
     scr_fill(make_cell('x', 0x17), 24, 0, 24, 79);
-    const MachineState before = machine;
+    const MachineState before = s.d.model.state;
     ASSERT_TRUE(s.press({key_for_char('a'), key::F2}));
-    EXPECT_EQ(machine.PC, before.PC);
-    EXPECT_EQ(machine.cycle_count, before.cycle_count);
+    EXPECT_EQ(s.d.model.state.PC, before.PC);
+    EXPECT_EQ(s.d.model.state.cycle_count, before.cycle_count);
     expect_status_line();
 }
 
@@ -210,11 +211,11 @@ TEST(DebuggerKeys, MenuThenEscLeavesEverythingAsItWas) {
     DebuggerSession s;
     s.place(0x0100, {0x3E, 0x05, 0x76});
     const std::vector<Cell> before = whole_screen();
-    const MachineState registers = machine;
+    const MachineState registers = s.d.model.state;
     ASSERT_TRUE(s.press({key::F10, key::Esc}));
     EXPECT_EQ(whole_screen(), before);
-    EXPECT_EQ(machine.PC, registers.PC);
-    EXPECT_EQ(machine.A, registers.A);
+    EXPECT_EQ(s.d.model.state.PC, registers.PC);
+    EXPECT_EQ(s.d.model.state.A, registers.A);
     // With the drop-down open as well.
     ASSERT_TRUE(s.press({key::F10, key::Right, key::Enter, key::Esc}));
     EXPECT_EQ(whole_screen(), before);
@@ -256,25 +257,25 @@ TEST(DebuggerKeys, MenuItemsReachTheirCommands) {
     s.place(0x0100, {0x00, 0x00, 0x00});
     // " Отладка " is the third title; its first item is the single step.
     ASSERT_TRUE(s.press({key::F10, key::Right, key::Right, key::Enter, key::Enter}));
-    EXPECT_EQ(machine.PC, 0x0101);
-    EXPECT_EQ(machine.cycle_count, 4u);
+    EXPECT_EQ(s.d.model.state.PC, 0x0101);
+    EXPECT_EQ(s.d.model.state.cycle_count, 4u);
     // The counter reset is its last item (Up wraps to it).
     ASSERT_TRUE(s.press({key::F10, key::Enter, key::Up, key::Enter}));
-    EXPECT_EQ(machine.cycle_count, 0u);
+    EXPECT_EQ(s.d.model.state.cycle_count, 0u);
     EXPECT_EQ(cycle_counter_text(), "0000000000");
     expect_status_line();
 }
 
 TEST(DebuggerKeys, RadixItemsRedrawTheRegisterWindow) {
     DebuggerSession s;
-    machine.A = 0x5A;
-    debugger_run_menu_id(s.d, 24);
+    s.d.model.state.A = 0x5A;
+    debugger_run_menu_id(s.d, command::registers_hex);
     const std::string hex = screen_text(17, 6, 16);
-    debugger_run_menu_id(s.d, 26);  // BIN for the registers
+    debugger_run_menu_id(s.d, command::registers_bin);  // BIN for the registers
     EXPECT_EQ(s.d.registers->radix, 2);
     EXPECT_NE(screen_text(17, 6, 16), hex);
     EXPECT_NE(screen_text(17, 6, 16).find("01011010"), std::string::npos) << screen_text(17);
-    debugger_run_menu_id(s.d, 24);  // HEX again
+    debugger_run_menu_id(s.d, command::registers_hex);  // HEX again
     EXPECT_EQ(s.d.registers->radix, 16);
     EXPECT_EQ(screen_text(17, 6, 16), hex);
     EXPECT_NE(hex.find("5Ah"), std::string::npos);
@@ -283,9 +284,9 @@ TEST(DebuggerKeys, RadixItemsRedrawTheRegisterWindow) {
     ASSERT_TRUE(s.press({key::F10, key::Right, key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down,
                          key::Enter}));
     EXPECT_EQ(s.d.registers->radix, 2);
-    debugger_run_menu_id(s.d, 27);
+    debugger_run_menu_id(s.d, command::ports_bin);
     EXPECT_EQ(s.d.ports->radix, 2);
-    debugger_run_menu_id(s.d, 25);
+    debugger_run_menu_id(s.d, command::ports_hex);
     EXPECT_EQ(s.d.ports->radix, 16);
 }
 
@@ -295,19 +296,19 @@ TEST(DebuggerKeys, RegisterEditorChangingPcListsFromNewPcButKeepsTopLine) {
     s.place(0x0100, {0x3E, 0x05, 0x00, 0x00, 0x00});
     s.poke(0x0200, {0x76});
     ASSERT_TRUE(s.press({key::Down}));
-    EXPECT_EQ(s.d.top_line, 0x0102);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0102);
     // Alt+R starts on A; Left goes to PC; Enter opens the value box.
     s.keys().push({key::AltR, key::Left, key::Enter});
     s.keys().type("0200");
     ASSERT_TRUE(s.press({key::Enter, key::Esc}));
-    EXPECT_EQ(machine.PC, 0x0200);
-    EXPECT_EQ(s.d.top_line, 0x0102);
+    EXPECT_EQ(s.d.model.state.PC, 0x0200);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0102);
     EXPECT_EQ(code_line(0), "  0200  HLT              ");
     EXPECT_EQ(code_line_attr(0), 0x1B);
     expect_status_line();
     // Down goes on from the old top line.
     ASSERT_TRUE(s.press({key::Down}));
-    EXPECT_EQ(s.d.top_line, 0x0103);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0103);
     EXPECT_EQ(code_line(0), "  0103  NOP              ");
     // An editor run that leaves PC draws from top_line.
     ASSERT_TRUE(s.press({key::AltR, key::Esc}));
@@ -342,12 +343,12 @@ TEST(DebuggerKeys, DialogsOpenAndPutBackWhatTheyCovered) {
         SCOPED_TRACE(c.name);
         DebuggerSession s;
         const std::vector<Cell> before = whole_screen();
-        const uint16_t delay = machine.trace_delay;
+        const uint16_t delay = s.d.model.trace.trace_delay;
         ASSERT_TRUE(s.press(c.keys));
         EXPECT_EQ(whole_screen(), before);
-        EXPECT_EQ(machine.trace_delay, delay);
-        EXPECT_EQ(machine.breakpoint_count, 0);
-        EXPECT_EQ(machine.PC, 0);
+        EXPECT_EQ(s.d.model.trace.trace_delay, delay);
+        EXPECT_EQ(s.d.model.breakpoints().count, 0);
+        EXPECT_EQ(s.d.model.state.PC, 0);
     }
 }
 
@@ -355,12 +356,12 @@ TEST(DebuggerKeys, TraceOptionsDialogFromKeyAndMenu) {
     DebuggerSession s;
     // Space on the first switch (show ports), Enter confirms.
     ASSERT_TRUE(s.press({key::AltO, key::Space, key::Enter}));
-    EXPECT_EQ(machine.show_ports, 0);
+    EXPECT_EQ(s.d.model.trace.show_ports, 0);
     // " Опции трассировки " is two Ups from the first item of " Отладка ".
     ASSERT_TRUE(s.press({key::F10, key::Right, key::Right, key::Enter, key::Up, key::Up, key::Enter, key::Space,
                          key::Enter}));
-    EXPECT_EQ(machine.show_ports, 1);
-    EXPECT_EQ(machine.breakpoint_count, 0);
+    EXPECT_EQ(s.d.model.trace.show_ports, 1);
+    EXPECT_EQ(s.d.model.breakpoints().count, 0);
     expect_status_line();
 }
 
@@ -370,19 +371,19 @@ TEST(DebuggerKeys, StartPointPromptAndTheStopAndAllowCommands) {
     s.keys().push({key::F10, key::Right, key::Right, key::Right, key::Enter, key::Enter});
     s.keys().type("102");
     ASSERT_TRUE(s.press({key::Enter}));
-    EXPECT_EQ(s.d.code->start_point, 0x0102);
-    EXPECT_EQ(s.d.top_line, 0x0102);
+    EXPECT_EQ(s.d.model.code.start_point, 0x0102);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0102);
     EXPECT_EQ(code_line(0), "  0102  NOP              ");
     // Esc at the prompt brings back the value accepted before.
     ASSERT_TRUE(s.press({key::Down, key::Down}));
-    EXPECT_EQ(s.d.top_line, 0x0104);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0104);
     s.keys().push(key::Esc);
-    debugger_run_menu_id(s.d, 41);
-    EXPECT_EQ(s.d.top_line, 0x0102);
-    debugger_run_menu_id(s.d, 43);
-    EXPECT_EQ(s.d.code->stop_at_start, 0);
-    debugger_run_menu_id(s.d, 42);
-    EXPECT_EQ(s.d.code->stop_at_start, 1);
+    debugger_run_menu_id(s.d, command::start_point);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0102);
+    debugger_run_menu_id(s.d, command::allow_above_start);
+    EXPECT_EQ(s.d.model.code.stop_at_start, 0);
+    debugger_run_menu_id(s.d, command::stop_at_start);
+    EXPECT_EQ(s.d.model.code.stop_at_start, 1);
 }
 
 TEST(DebuggerKeys, SaveAndRestoreTheState) {
@@ -394,15 +395,15 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
     {
         DebuggerSession s;
         s.place(0x0100, {0x00, 0x00, 0x00});
-        machine.A = 0x42;
-        debugger_run_menu_id(s.d, 45);
-        machine.A = 0x00;
-        machine.PC = 0x0102;
-        s.d.top_line = 0x0101;
-        debugger_run_menu_id(s.d, 46);
-        EXPECT_EQ(machine.A, 0x42);
-        EXPECT_EQ(machine.PC, 0x0100);
-        EXPECT_EQ(s.d.top_line, 0x0100);
+        s.d.model.state.A = 0x42;
+        debugger_run_menu_id(s.d, command::save_state);
+        s.d.model.state.A = 0x00;
+        s.d.model.state.PC = 0x0102;
+        s.d.model.code.top_line = 0x0101;
+        debugger_run_menu_id(s.d, command::restore_state);
+        EXPECT_EQ(s.d.model.state.A, 0x42);
+        EXPECT_EQ(s.d.model.state.PC, 0x0100);
+        EXPECT_EQ(s.d.model.code.top_line, 0x0100);
         EXPECT_EQ(code_line(0), "  0100  NOP              ");
         EXPECT_EQ(code_line_attr(0), 0x1B);
     }

@@ -28,34 +28,34 @@ TEST(Loader, PlacesTheImageFromPcAndAnchorsTheCodeWindow) {
     ScratchDir dir;
     write_file(dir.file("p.dbg"), debug_file_bytes({0x3E, 0x05, 0x76}, 3));
     DebuggerSession s;
-    machine.PC = 0x0100;
-    machine.A = 0x11;
-    machine.cycle_count = 77;
-    toggle_breakpoint(machine, 0x0100);
-    s.d.top_line = 0x0040;
+    s.d.model.state.PC = 0x0100;
+    s.d.model.state.A = 0x11;
+    s.d.model.state.cycle_count = 77;
+    s.d.model.toggle_breakpoint(0x0100);
+    s.d.model.code.top_line = 0x0040;
     EXPECT_EQ(debugger_load(s.d, dir.file("p.dbg")), LoadResult::loaded);
     EXPECT_EQ(read_byte(s.memory(), 0x0100), 0x3E);
     EXPECT_EQ(read_byte(s.memory(), 0x0101), 0x05);
     EXPECT_EQ(read_byte(s.memory(), 0x0102), 0x76);
     EXPECT_EQ(read_byte(s.memory(), 0x0103), 0x00);
-    EXPECT_EQ(machine.breakpoint_count, 0);
-    EXPECT_EQ(s.d.top_line, 0x0100);
-    EXPECT_EQ(s.d.code->start_point, 0x0100);
+    EXPECT_EQ(s.d.model.breakpoints().count, 0);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0100);
+    EXPECT_EQ(s.d.model.code.start_point, 0x0100);
     EXPECT_EQ(code_line(0), "  0100  MVI  A, 05       ");
     EXPECT_EQ(code_line_attr(0), 0x1B);
     EXPECT_EQ(code_line(1), "  0102  HLT              ");
     // Registers and the counter keep their values.
-    EXPECT_EQ(machine.PC, 0x0100);
-    EXPECT_EQ(machine.A, 0x11);
-    EXPECT_EQ(machine.cycle_count, 77u);
+    EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    EXPECT_EQ(s.d.model.state.A, 0x11);
+    EXPECT_EQ(s.d.model.state.cycle_count, 77u);
 }
 
 TEST(Loader, WrapsAtTheTopOfMemory) {
     ScratchDir dir;
     write_file(dir.file("w.dbg"), debug_file_bytes({0x01, 0x02, 0x03, 0x04}));
     DebuggerSession s;
-    machine.PC = 0xFFFE;
-    EXPECT_EQ(load_program(dir.file("w.dbg"), s.d.memory), LoadResult::loaded);
+    s.d.model.state.PC = 0xFFFE;
+    EXPECT_EQ(load_program(dir.file("w.dbg"), s.d.model.memory, s.d.model.state.PC), LoadResult::loaded);
     EXPECT_EQ(read_byte(s.memory(), 0xFFFE), 0x01);
     EXPECT_EQ(read_byte(s.memory(), 0xFFFF), 0x02);
     EXPECT_EQ(read_byte(s.memory(), 0x0000), 0x03);
@@ -67,12 +67,12 @@ TEST(Loader, EmptyImageStillEmptiesBreakpointsAndAnchors) {
     write_file(dir.file("e.dbg"), debug_file_bytes({}, 0));
     DebuggerSession s;
     s.poke(0x0200, {0xAA});
-    machine.PC = 0x0200;
-    toggle_breakpoint(machine, 0x0300);
+    s.d.model.state.PC = 0x0200;
+    s.d.model.toggle_breakpoint(0x0300);
     EXPECT_EQ(debugger_load(s.d, dir.file("e.dbg")), LoadResult::loaded);
     EXPECT_EQ(read_byte(s.memory(), 0x0200), 0xAA);
-    EXPECT_EQ(machine.breakpoint_count, 0);
-    EXPECT_EQ(s.d.top_line, 0x0200);
+    EXPECT_EQ(s.d.model.breakpoints().count, 0);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0200);
 }
 
 TEST(Loader, SecondLoadKeepsTheFirstOutsideTheNewImage) {
@@ -80,9 +80,9 @@ TEST(Loader, SecondLoadKeepsTheFirstOutsideTheNewImage) {
     write_file(dir.file("a.dbg"), debug_file_bytes({0x11, 0x22, 0x33, 0x44}));
     write_file(dir.file("b.dbg"), debug_file_bytes({0x99}, 1, std::string(300, 'h')));
     DebuggerSession s;
-    machine.PC = 0x0010;
+    s.d.model.state.PC = 0x0010;
     debugger_load(s.d, dir.file("a.dbg"));
-    machine.PC = 0x0011;
+    s.d.model.state.PC = 0x0011;
     debugger_load(s.d, dir.file("b.dbg"));
     const uint8_t expected[] = {0x11, 0x99, 0x33, 0x44};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(read_byte(s.memory(), static_cast<uint16_t>(0x10 + i)), expected[i]);
@@ -117,18 +117,18 @@ TEST(Loader, ShortOrInconsistentFilesLoadNothing) {
         const std::string path = dir.file(std::string(c.name) + ".dbg");
         write_file(path, c.bytes);
         for (int i = 0; i < 8; ++i) write_byte(s.memory(), static_cast<uint16_t>(0x0100 + i), 0xEE);
-        machine.PC = 0x0100;
-        toggle_breakpoint(machine, 0x0105);
+        s.d.model.state.PC = 0x0100;
+        s.d.model.toggle_breakpoint(0x0105);
         EXPECT_EQ(debugger_load(s.d, path), c.result);
         if (c.result == LoadResult::malformed) {
             for (int i = 0; i < 8; ++i) EXPECT_EQ(read_byte(s.memory(), static_cast<uint16_t>(0x0100 + i)), 0xEE);
         }
-        EXPECT_EQ(machine.breakpoint_count, 0);  // emptied whatever the file held
-        EXPECT_EQ(s.d.top_line, 0x0100);
+        EXPECT_EQ(s.d.model.breakpoints().count, 0);  // emptied whatever the file held
+        EXPECT_EQ(s.d.model.code.top_line, 0x0100);
     }
     EXPECT_EQ(read_byte(s.memory(), 0x0100), 0xEE);  // only_tail has L = 0
     write_file(dir.file("x.dbg"), exact);
-    EXPECT_EQ(load_program(dir.file("x.dbg"), s.d.memory), LoadResult::loaded);
+    EXPECT_EQ(load_program(dir.file("x.dbg"), s.d.model.memory, s.d.model.state.PC), LoadResult::loaded);
     EXPECT_EQ(read_byte(s.memory(), 0x0100), 0xC3);
     EXPECT_EQ(read_byte(s.memory(), 0x0103), 0xEE);
 }
@@ -137,22 +137,22 @@ TEST(Loader, OnlyRegularReadableFilesOpen) {
     ScratchDir dir;
     DebuggerSession s;
     mkdir(dir.file("d.dbg").c_str(), 0755);
-    EXPECT_EQ(load_program(dir.file("d.dbg"), s.d.memory), LoadResult::cannot_open);
-    EXPECT_EQ(load_program(dir.file("missing.dbg"), s.d.memory), LoadResult::cannot_open);
-    EXPECT_EQ(load_program("/dev/zero", s.d.memory), LoadResult::cannot_open);
+    EXPECT_EQ(load_program(dir.file("d.dbg"), s.d.model.memory, s.d.model.state.PC), LoadResult::cannot_open);
+    EXPECT_EQ(load_program(dir.file("missing.dbg"), s.d.model.memory, s.d.model.state.PC), LoadResult::cannot_open);
+    EXPECT_EQ(load_program("/dev/zero", s.d.model.memory, s.d.model.state.PC), LoadResult::cannot_open);
     EXPECT_FALSE(can_open_debug_file(dir.file("d.dbg")));
     EXPECT_FALSE(can_open_debug_file("/dev/null"));
     // A FIFO that no one writes to is refused at once, not waited on.
     mkfifo(dir.file("f.dbg").c_str(), 0644);
     EXPECT_FALSE(can_open_debug_file(dir.file("f.dbg")));
-    EXPECT_EQ(load_program(dir.file("f.dbg"), s.d.memory), LoadResult::cannot_open);
+    EXPECT_EQ(load_program(dir.file("f.dbg"), s.d.model.memory, s.d.model.state.PC), LoadResult::cannot_open);
     // A read-only debug file loads: the loader only reads.
     const std::string ro = dir.file("ro.dbg");
     write_file(ro, debug_file_bytes({0x76}));
     chmod(ro.c_str(), 0444);
-    machine.PC = 0x0300;
+    s.d.model.state.PC = 0x0300;
     EXPECT_TRUE(can_open_debug_file(ro));
-    EXPECT_EQ(load_program(ro, s.d.memory), LoadResult::loaded);
+    EXPECT_EQ(load_program(ro, s.d.model.memory, s.d.model.state.PC), LoadResult::loaded);
     EXPECT_EQ(read_byte(s.memory(), 0x0300), 0x76);
 }
 
@@ -191,12 +191,12 @@ protected:
 
 TEST_F(LoadCommand, PickedFileLoadsFromPcAndEmptiesBreakpoints) {
     DebuggerSession s;
-    machine.PC = 0x0200;
-    toggle_breakpoint(machine, 0x0200);
+    s.d.model.state.PC = 0x0200;
+    s.d.model.toggle_breakpoint(0x0200);
     ASSERT_TRUE(s.press({key::AltL, key::Down, key::Enter}));
     EXPECT_EQ(read_byte(s.memory(), 0x0200), 0x3E);
-    EXPECT_EQ(machine.breakpoint_count, 0);
-    EXPECT_EQ(s.d.top_line, 0x0200);
+    EXPECT_EQ(s.d.model.breakpoints().count, 0);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0200);
     EXPECT_EQ(code_line(0), "  0200  MVI  A, 07       ");
     EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");  // the picker's help line is gone
     char* here = getcwd(nullptr, 0);
@@ -206,16 +206,16 @@ TEST_F(LoadCommand, PickedFileLoadsFromPcAndEmptiesBreakpoints) {
 
 TEST_F(LoadCommand, EscLoadsNothingAndKeepsBreakpoints) {
     DebuggerSession s;
-    machine.PC = 0x0200;
-    toggle_breakpoint(machine, 0x0210);
-    s.d.top_line = 0x0208;
+    s.d.model.state.PC = 0x0200;
+    s.d.model.toggle_breakpoint(0x0210);
+    s.d.model.code.top_line = 0x0208;
     ASSERT_TRUE(s.press({key::F3, key::Esc}));
     EXPECT_EQ(read_byte(s.memory(), 0x0200), 0x00);
-    EXPECT_EQ(machine.breakpoint_count, 1);
-    EXPECT_EQ(s.d.top_line, 0x0208);
+    EXPECT_EQ(s.d.model.breakpoints().count, 1);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0208);
     EXPECT_TRUE(s.d.file_name.empty());
     // The load item of the menu is the same command.
     ASSERT_TRUE(s.press({key::F10, key::Enter, key::Enter, key::Down, key::Enter}));
     EXPECT_EQ(read_byte(s.memory(), 0x0200), 0x3E);
-    EXPECT_EQ(machine.breakpoint_count, 0);
+    EXPECT_EQ(s.d.model.breakpoints().count, 0);
 }

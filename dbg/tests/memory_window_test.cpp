@@ -13,8 +13,8 @@ protected:
 
     void SetUp() override {
         line_edit_filter = accept_printable;
-        ASSERT_EQ(memory_window_create(&w), &w);
-        ASSERT_FALSE(w.memory.unavailable);
+        ASSERT_EQ(memory_window_create(screen.model, &w), &w);
+        ASSERT_FALSE(screen.model.memory.unavailable);
     }
     void TearDown() override { memory_window_destroy(&w, 0); }
 
@@ -42,8 +42,8 @@ TEST_F(MemoryWindowTest, CreationDrawsFrameTitleFieldAndDump) {
 }
 
 TEST_F(MemoryWindowTest, DumpWrapsAtTheTopOfMemory) {
-    write_byte(w.memory, 0xFFFF, 0xAB);
-    write_byte(w.memory, 0x0000, 0xCD);
+    write_byte(screen.model.memory, 0xFFFF, 0xAB);
+    write_byte(screen.model.memory, 0x0000, 0xCD);
     memory_window_show(w, 0xFFF0, 0);
     EXPECT_EQ(screen_text(3, 60, 71), "Текущий:FFF0");
     EXPECT_EQ(row_text(0), "FFF0:00─00─00─00");
@@ -54,8 +54,8 @@ TEST_F(MemoryWindowTest, DumpWrapsAtTheTopOfMemory) {
 
 TEST_F(MemoryWindowTest, RefreshShowsExactlyTheChangedBytesBright) {
     memory_window_refresh(w, 1);
-    write_byte(w.memory, 0x0005, 0x11);
-    write_byte(w.memory, 0x0043, 0x22);
+    write_byte(screen.model.memory, 0x0005, 0x11);
+    write_byte(screen.model.memory, 0x0043, 0x22);
     memory_window_refresh(w, 1);
     for (int offset = 0; offset < kMemoryBytes; ++offset) {
         uint8_t expected = offset == 5 || offset == 0x43 ? 0x3F : 0x30;
@@ -124,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(MemoryWindowTest, PgUpFromZeroShowsTheLastBytesOfMemory) {
-    write_byte(w.memory, 0xFFFF, 0x99);
+    write_byte(screen.model.memory, 0xFFFF, 0x99);
     edit({key::PgUp});
     EXPECT_EQ(row_text(0), "FFBC:00─00─00─00");
     EXPECT_EQ(row_text(16), "FFFC:00─00─00─99");
 }
 
 TEST_F(MemoryWindowTest, EndThenRightLeavesTheCursorOnTheLastByteNowZero) {
-    write_byte(w.memory, 0x0000, 0x5A);
+    write_byte(screen.model.memory, 0x0000, 0x5A);
     edit({key::End, key::Right});
     const ScreenCopy& after_end = screen.keys().before_key.at(1);
     EXPECT_EQ(copy_text(after_end, 5, 59, 62), "FFBC");
@@ -155,19 +155,19 @@ TEST_F(MemoryWindowTest, HomeShowsZeroWithTheCursorOnIt) {
 }
 
 TEST_F(MemoryWindowTest, FirstDigitReplacesTheHighHalf) {
-    write_byte(w.memory, 0x0000, 0x12);
+    write_byte(screen.model.memory, 0x0000, 0x12);
     screen.keys().type("4");
     edit({});
-    EXPECT_EQ(read_byte(w.memory, 0x0000), 0x42);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0000), 0x42);
     EXPECT_EQ(w.cursor, 0);
     EXPECT_EQ(screen_text(5, 64, 65), "42");
 }
 
 TEST_F(MemoryWindowTest, TwoDigitsReplaceTheByteAndMoveOn) {
-    write_byte(w.memory, 0x0000, 0x12);
+    write_byte(screen.model.memory, 0x0000, 0x12);
     screen.keys().type("4f");
     edit({});
-    EXPECT_EQ(read_byte(w.memory, 0x0000), 0x4F);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0000), 0x4F);
     EXPECT_EQ(w.cursor, 1);
     const ScreenCopy& s = screen.keys().before_key.at(2);
     EXPECT_EQ(copy_text(s, 5, 64, 65), "4F");
@@ -177,14 +177,14 @@ TEST_F(MemoryWindowTest, TwoDigitsReplaceTheByteAndMoveOn) {
 
 TEST_F(MemoryWindowTest, ADigitThenAMoveKeepsTheLowHalfAndResetsTheNibble) {
     w.cursor = 4;
-    write_byte(w.memory, 0x0004, 0xAB);
-    write_byte(w.memory, 0x0000, 0x11);
+    write_byte(screen.model.memory, 0x0004, 0xAB);
+    write_byte(screen.model.memory, 0x0000, 0x11);
     screen.keys().type("7");
     screen.keys().push(key::Up);
     screen.keys().type("3");  // into the high half of the byte above
     edit({});
-    EXPECT_EQ(read_byte(w.memory, 0x0004), 0x7B);
-    EXPECT_EQ(read_byte(w.memory, 0x0000), 0x31);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0004), 0x7B);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0000), 0x31);
     EXPECT_EQ(w.cursor, 0);
 }
 
@@ -192,7 +192,7 @@ TEST_F(MemoryWindowTest, LastDigitOnTheLastByteScrolls) {
     w.cursor = 67;
     screen.keys().type("C3");
     edit({});
-    EXPECT_EQ(read_byte(w.memory, 0x0043), 0xC3);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0043), 0xC3);
     EXPECT_EQ(w.top, 1);
     EXPECT_EQ(w.cursor, 67);
 }
@@ -235,14 +235,16 @@ TEST_F(MemoryWindowTest, ValueBoxStoresTheTypedByte) {
     edit({key::Enter});
     const ScreenCopy& box = screen.keys().before_key.at(1);
     EXPECT_EQ(copy_text(box, 11, 32, 48), "Введите значение:");
-    EXPECT_EQ(read_byte(w.memory, 0x0002), 0x5A);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x0002), 0x5A);
     EXPECT_EQ(screen_text(5, 70, 71), "5A");
 }
 
 TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
     WindowTestScreen screen;
-    MemoryWindow w;  // never created: no memory, no window
+    memory_destroy(screen.model.memory);  // as when the memory could not be had
     ScreenCopy before = RecordingBackend::copy_screen();
+    MemoryWindow w;
+    ASSERT_EQ(memory_window_create(screen.model, &w), &w);  // opens no window
     screen.keys().push({key::Right, key::Enter});
     memory_window_edit(w);
     memory_window_refresh(w, 1);
@@ -253,10 +255,10 @@ TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
 
 TEST(MemoryWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    MemoryWindow* w = memory_window_create(nullptr);
+    MemoryWindow* w = memory_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
-    write_byte(w->memory, 0x10, 1);
-    EXPECT_EQ(read_byte(w->memory, 0x10), 1);
+    write_byte(screen.model.memory, 0x10, 1);
+    EXPECT_EQ(read_byte(screen.model.memory, 0x10), 1);
     memory_window_destroy(w, 1);
     EXPECT_EQ(screen_text(12, 58, 75), std::string(18, ' '));
 }

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override {
         line_edit_filter = accept_printable;
-        ASSERT_EQ(ports_window_create(&w), &w);
+        ASSERT_EQ(ports_window_create(screen.model, &w), &w);
     }
     void TearDown() override { ports_window_destroy(&w, 0); }
 
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(PortsWindowTest, CreationDrawsStaticPartsAndItems) {
-    machine.F = 0x02;
+    screen.model.state.F = 0x02;
     EXPECT_EQ(screen_text(2, 35, 53), "┌─────────────────╖");
     EXPECT_EQ(screen_text(3, 35, 53), "│     ПОРТЫ:      ║");
     EXPECT_EQ(screen_text(4, 35, 53), "│  80h:   00h     ║");
@@ -52,7 +52,7 @@ TEST_F(PortsWindowTest, CreationDrawsStaticPartsAndItems) {
 }
 
 TEST_F(PortsWindowTest, FlagsAreReadFromTheirBitsOfF) {
-    machine.F = flag::S | flag::AC | flag::P | 0x02;
+    screen.model.state.F = flag::S | flag::AC | flag::P | 0x02;
     ports_window_draw(w, 1);
     EXPECT_EQ(screen_text(8, 51, 51), "1");
     EXPECT_EQ(screen_text(9, 51, 51), "0");
@@ -62,7 +62,7 @@ TEST_F(PortsWindowTest, FlagsAreReadFromTheirBitsOfF) {
 }
 
 TEST_F(PortsWindowTest, HexAndBinaryForms) {
-    machine.port_83 = 0x80;
+    screen.model.state.port_83 = 0x80;
     ports_window_set_radix(w, 2);
     EXPECT_EQ(screen_text(6, 36, 52), "  83h: 10000000  ");
     ports_window_set_radix(w, 16);
@@ -71,11 +71,11 @@ TEST_F(PortsWindowTest, HexAndBinaryForms) {
 
 TEST_F(PortsWindowTest, ExactlyTheChangedItemsAreBright) {
     ports_window_draw(w, 1);
-    machine.F |= flag::Z | flag::C;
+    screen.model.state.F |= flag::Z | flag::C;
     ports_window_draw(w, 1);
     for (int i = 1; i <= 8; ++i) expect_item_attr(i, i == 5 || i == 7 ? 0x3F : 0x30);
-    machine.port_81 = 7;
-    machine.F &= static_cast<uint8_t>(~flag::C);
+    screen.model.state.port_81 = 7;
+    screen.model.state.F &= static_cast<uint8_t>(~flag::C);
     ports_window_draw(w, 1);
     for (int i = 1; i <= 8; ++i) expect_item_attr(i, i == 2 || i == 7 ? 0x3F : 0x30);
 }
@@ -121,7 +121,7 @@ TEST_F(PortsWindowTest, ValueBoxStoresTheLowByteOfThePort) {
     screen.keys().push({key::Down, key::Enter});
     screen.keys().type("1A5");
     edit({key::Enter});
-    EXPECT_EQ(machine.port_81, 0xA5);
+    EXPECT_EQ(screen.model.state.port_81, 0xA5);
     const ScreenCopy& box = screen.keys().before_key.at(2);
     EXPECT_EQ(copy_text(box, 10, 28, 52), "┌───────────────────────┐");
     EXPECT_EQ(copy_text(box, 11, 33, 47), "Значение порта:");
@@ -132,28 +132,28 @@ TEST_F(PortsWindowTest, ValueBoxStoresTheLowByteOfThePort) {
 }
 
 TEST_F(PortsWindowTest, EnterOnAFlagInvertsOnlyItsBit) {
-    machine.F = 0x02;
+    screen.model.state.F = 0x02;
     // Right selects P, Up then C; Enter twice.
     edit({key::Right, key::Up, key::Enter});
-    EXPECT_EQ(machine.F, 0x03);
+    EXPECT_EQ(screen.model.state.F, 0x03);
     EXPECT_EQ(screen_text(11, 51, 51), "1");
     edit({key::Right, key::Up, key::Enter});
-    EXPECT_EQ(machine.F, 0x02);
+    EXPECT_EQ(screen.model.state.F, 0x02);
     edit({key::Right, key::Up, key::Up, key::Up, key::Enter, key::Right, key::Enter});
-    EXPECT_EQ(machine.F, 0x02 | flag::Z | flag::P);
+    EXPECT_EQ(screen.model.state.F, 0x02 | flag::Z | flag::P);
 }
 
 TEST_F(PortsWindowTest, EscInTheValueBoxLeavesTheLatch) {
-    machine.port_80 = 0x33;
+    screen.model.state.port_80 = 0x33;
     screen.keys().push(key::Enter);
     screen.keys().type("44");
     edit({key::Esc});
-    EXPECT_EQ(machine.port_80, 0x33);
+    EXPECT_EQ(screen.model.state.port_80, 0x33);
 }
 
 TEST(PortsWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    PortsWindow* w = ports_window_create(nullptr);
+    PortsWindow* w = ports_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
     ports_window_destroy(w, 1);
     EXPECT_EQ(screen_text(7, 35, 53), std::string(19, ' '));

@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override {
         line_edit_filter = accept_printable;
-        ASSERT_EQ(register_window_create(&w), &w);
+        ASSERT_EQ(register_window_create(screen.model, &w), &w);
     }
     void TearDown() override { register_window_destroy(&w, 0); }
 
@@ -58,8 +58,8 @@ TEST_F(RegisterWindowTest, CreationDrawsTheGridAndTheCells) {
 }
 
 TEST_F(RegisterWindowTest, HexAndBinaryForms) {
-    machine.A = 5;
-    machine.SP = 0xBEEF;
+    screen.model.state.A = 5;
+    screen.model.state.SP = 0xBEEF;
     register_window_set_radix(w, 2);
     EXPECT_EQ(screen_text(17, 6, 16), "A:00000101 ");
     EXPECT_EQ(screen_text(21, 6, 28), "      SP:     BEEFh    ");  // 16-bit stays hexadecimal
@@ -70,9 +70,9 @@ TEST_F(RegisterWindowTest, HexAndBinaryForms) {
 
 TEST_F(RegisterWindowTest, ExactlyTheChangedCellsAreBright) {
     register_window_draw(w, 1);
-    machine.A = 0x10;
-    machine.F = 0x57;
-    machine.PC = 0x0101;
+    screen.model.state.A = 0x10;
+    screen.model.state.F = 0x57;
+    screen.model.state.PC = 0x0101;
     register_window_draw(w, 1);
     for (int i = 0; i < reg::count; ++i)
         expect_cell_attr(i, i == reg::A || i == reg::F || i == reg::PC ? 0x3F : 0x30);
@@ -134,7 +134,7 @@ TEST_F(RegisterWindowTest, ValueBoxStoresTheLowByteIn8BitRegisters) {
     screen.keys().push(key::Enter);
     screen.keys().type("1FF");
     edit({key::Enter});
-    EXPECT_EQ(machine.A, 0xFF);
+    EXPECT_EQ(screen.model.state.A, 0xFF);
     const ScreenCopy& box = screen.keys().before_key.at(1);
     EXPECT_EQ(copy_text(box, 10, 28, 52), "┌───────────────────────┐");
     EXPECT_EQ(copy_text(box, 11, 32, 49), "Значение регистра:");
@@ -154,22 +154,22 @@ TEST_F(RegisterWindowTest, ValueBoxStoresSixteenBitsInPCAndAllBitsInF) {
     screen.keys().push({key::Enter, key::Right, key::Right, key::Enter});
     screen.keys().type("FF");
     edit({key::Enter});
-    EXPECT_EQ(machine.PC, 0x0005);
-    EXPECT_EQ(machine.F, 0xFF);
+    EXPECT_EQ(screen.model.state.PC, 0x0005);
+    EXPECT_EQ(screen.model.state.F, 0xFF);
 }
 
 TEST_F(RegisterWindowTest, EscOrAnEmptyFieldLeavesTheRegister) {
-    machine.A = 0x12;
+    screen.model.state.A = 0x12;
     screen.keys().push(key::Enter);
     screen.keys().type("34");
     screen.keys().push({key::Esc, key::Enter, key::Enter});
     edit({});
-    EXPECT_EQ(machine.A, 0x12);
+    EXPECT_EQ(screen.model.state.A, 0x12);
 }
 
 TEST(RegisterWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    RegisterWindow* w = register_window_create(nullptr);
+    RegisterWindow* w = register_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
     register_window_destroy(w, 1);
     EXPECT_EQ(screen_text(17, 5, 53), std::string(49, ' '));

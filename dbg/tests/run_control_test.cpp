@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dbg/command_ids.h"
 #include "dbg/tests/debugger_session.h"
+#include "dbg/tests/window_test_support.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ class RunSession : public DebuggerSession {
 public:
     explicit RunSession(std::initializer_list<uint8_t> program, HeadlessBackend* backend = nullptr)
         : DebuggerSession({}, backend) {
-        machine.trace_delay = 0;
+        d.model.trace.trace_delay = 0;
         place(0x0100, program);
     }
 };
@@ -41,10 +43,10 @@ TEST(RunControlStep, OneInstructionWithoutStopTest) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             RunSession s({c.opcode, 0x00});
-            toggle_breakpoint(machine, 0x0100);  // a step ignores breakpoints
+            s.d.model.toggle_breakpoint(0x0100);  // a step ignores breakpoints
             ASSERT_TRUE(s.press({k}));
-            EXPECT_EQ(machine.PC, c.pc_after);
-            EXPECT_EQ(machine.cycle_count, c.cycles);
+            EXPECT_EQ(s.d.model.state.PC, c.pc_after);
+            EXPECT_EQ(s.d.model.state.cycle_count, c.cycles);
             EXPECT_EQ(cycle_counter_text(), "000000000" + std::to_string(c.cycles));
             EXPECT_NE(screen_text(21).find(c.pc_after == 0x0100 ? "0100h" : "0101h"), std::string::npos);
         }
@@ -55,17 +57,17 @@ TEST(RunControlStep, CodeWindowFollowsPcWithFourLinesAbove) {
     RunSession s({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC3, 0x02, 0x01});
     // Straight code keeps top_line until PC would reach the sixth line.
     for (int i = 1; i <= 4; ++i) ASSERT_TRUE(s.press({key::F7}));
-    EXPECT_EQ(s.d.top_line, 0x0100);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0100);
     EXPECT_EQ(code_line_attr(4), 0x1B);
     ASSERT_TRUE(s.press({key::F7}));
-    EXPECT_EQ(machine.PC, 0x0105);
-    EXPECT_EQ(s.d.top_line, 0x0101);
+    EXPECT_EQ(s.d.model.state.PC, 0x0105);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0101);
     EXPECT_EQ(code_line(4), "  0105  NOP              ");
     EXPECT_EQ(code_line_attr(4), 0x1B);
     // A jump back to an address above the first line puts PC on the first line.
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.press({key::F7}));
-    EXPECT_EQ(machine.PC, 0x0102);
-    EXPECT_EQ(s.d.top_line, 0x0102);
+    EXPECT_EQ(s.d.model.state.PC, 0x0102);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0102);
     EXPECT_EQ(code_line_attr(0), 0x1B);
 }
 
@@ -94,10 +96,10 @@ TEST(RunControlStop, TraceAndRunStopRules) {
             s.place(0x0100, {});
             for (size_t i = 0; i < c.program.size(); ++i)
                 write_byte(s.memory(), static_cast<uint16_t>(0x0100 + i), c.program[i]);
-            for (uint16_t b : c.breakpoints) toggle_breakpoint(machine, b);
+            for (uint16_t b : c.breakpoints) s.d.model.toggle_breakpoint(b);
             ASSERT_TRUE(s.press({k}));
-            EXPECT_EQ(machine.PC, c.pc_after);
-            EXPECT_EQ(machine.cycle_count, c.cycles);
+            EXPECT_EQ(s.d.model.state.PC, c.pc_after);
+            EXPECT_EQ(s.d.model.state.cycle_count, c.cycles);
             EXPECT_EQ(std::stoul(cycle_counter_text()), c.cycles);
             EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");  // the status line is back
         }
@@ -111,22 +113,22 @@ TEST(RunControlStop, KeyThatStopsARunIsCarriedOut) {
         // A letter stops the run after its first instruction and is then
         // read and ignored.
         ASSERT_TRUE(s.press({key::CtrlF9, key_for_char('a')}));
-        EXPECT_EQ(machine.PC, 0x0101);
-        EXPECT_EQ(machine.cycle_count, 4u);
+        EXPECT_EQ(s.d.model.state.PC, 0x0101);
+        EXPECT_EQ(s.d.model.state.cycle_count, 4u);
         EXPECT_EQ(s.keys().pending(), 0u);
     }
     {
         RunSession s({0x00, 0xC3, 0x00, 0x01});
         // F9 stops the run and starts a trace, which the letter stops.
         ASSERT_TRUE(s.press({key::CtrlF9, key::F9, key_for_char('a')}));
-        EXPECT_EQ(machine.PC, 0x0100);
-        EXPECT_EQ(machine.cycle_count, 14u);
+        EXPECT_EQ(s.d.model.state.PC, 0x0100);
+        EXPECT_EQ(s.d.model.state.cycle_count, 14u);
     }
     {
         RunSession s({0x00, 0xC3, 0x00, 0x01});
         // Alt+X stops a trace and then ends the program.
         EXPECT_FALSE(s.press({key::F9, key::AltX}));
-        EXPECT_EQ(machine.PC, 0x0101) << s.keys().pending();
+        EXPECT_EQ(s.d.model.state.PC, 0x0101) << s.keys().pending();
     }
 }
 
@@ -146,16 +148,16 @@ TEST(RunControlTrace, FollowRuleWithAndWithoutCurrentInstruction) {
     for (uint16_t show : {1, 0}) {
         SCOPED_TRACE(show);
         RunSession s({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76});
-        machine.show_current_instruction = show;
+        s.d.model.trace.show_current_instruction = show;
         ASSERT_TRUE(s.press({key::F9}));
-        EXPECT_EQ(machine.PC, 0x0108);
+        EXPECT_EQ(s.d.model.state.PC, 0x0108);
         if (show) {
             // Followed at every step: PC ends on the fifth line.
-            EXPECT_EQ(s.d.top_line, 0x0104);
+            EXPECT_EQ(s.d.model.code.top_line, 0x0104);
             EXPECT_EQ(code_line(4), "  0108  HLT              ");
             EXPECT_EQ(code_line_attr(4), 0x1B);
         } else {
-            EXPECT_EQ(s.d.top_line, 0x0108);
+            EXPECT_EQ(s.d.model.code.top_line, 0x0108);
             EXPECT_EQ(code_line(0), "  0108  HLT              ");
             EXPECT_EQ(code_line_attr(0), 0x1B);
         }
@@ -163,25 +165,30 @@ TEST(RunControlTrace, FollowRuleWithAndWithoutCurrentInstruction) {
 }
 
 TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
-    // MVI A,1 / INR A / OUT 80h / INR A / HLT: the screen is read at every
-    // stop test, which comes before the drawing of its own instruction. The
-    // register window was last drawn at start-up, with PC 0000h.
+    // MVI A,1 / INR A / OUT 80h / INR A / HLT: the screen is read each time
+    // it is shown; the last time the trace notice is on it is the pause after
+    // the HLT, when the trace has drawn what its options name. The register
+    // window was last drawn at start-up, with PC 0000h.
     struct Case {
         uint16_t ports, registers, instruction;
     };
     for (const Case& c : {Case{1, 1, 1}, Case{0, 0, 0}}) {
         SCOPED_TRACE(c.registers);
-        ScreenRecordingBackend backend;
+        RecordingBackend backend;
         RunSession s({0x3E, 0x01, 0x3C, 0xD3, 0x80, 0x3C, 0x76}, &backend);
-        machine.show_ports = c.ports;
-        machine.show_registers = c.registers;
-        machine.show_current_instruction = c.instruction;
-        backend.screens.clear();
+        s.d.model.trace.trace_delay = 1;
+        s.d.model.trace.show_ports = c.ports;
+        s.d.model.trace.show_registers = c.registers;
+        s.d.model.trace.show_current_instruction = c.instruction;
+        backend.shown.clear();
         ASSERT_TRUE(s.press({key::F9}));
-        // The key loop's read, then one stop test per instruction.
-        ASSERT_GE(backend.screens.size(), 1u + 5u);
-        const std::vector<std::string>& last_test = backend.screens[5];  // after HLT, before its drawing
-        EXPECT_NE(last_test[24].find("Режим трассировки"), std::string::npos);
+        std::vector<std::string> last_test;
+        for (const ScreenCopy& shown : backend.shown)
+            if (copy_text(shown, 24, 1, 17) == "Режим трассировки") {
+                last_test.clear();
+                for (int r = 0; r < kScreenRows; ++r) last_test.push_back(copy_text(shown, r, 0, kScreenCols - 1));
+            }
+        ASSERT_EQ(last_test.size(), size_t{kScreenRows});
         EXPECT_NE(last_test[17].find(c.registers ? "A:    03h" : "A:    00h"), std::string::npos) << last_test[17];
         EXPECT_NE(last_test[21].find(c.registers ? "PC:    0106h" : "PC:    0000h"), std::string::npos);
         EXPECT_NE(last_test[12].find(c.ports ? "P: 1" : "P: 0"), std::string::npos) << last_test[12];
@@ -197,7 +204,7 @@ TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
 TEST(RunControlRun, EndsWithListingFromPc) {
     RunSession s({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x76});
     ASSERT_TRUE(s.press({key::CtrlF9}));
-    EXPECT_EQ(s.d.top_line, 0x0108);
+    EXPECT_EQ(s.d.model.code.top_line, 0x0108);
     EXPECT_EQ(code_line(0), "  0108  HLT              ");
     EXPECT_NE(screen_text(21).find("0108h"), std::string::npos);
 }
@@ -211,12 +218,12 @@ TEST(RunControlRun, LoopProgramWithUnreachedBreakpoints) {
         SCOPED_TRACE(breakpoints);
         RunSession s({});
         s.place(0x0000, loop);
-        for (int i = 0; i < breakpoints; ++i) toggle_breakpoint(machine, static_cast<uint16_t>(0x1000 + i));
+        for (int i = 0; i < breakpoints; ++i) s.d.model.toggle_breakpoint(static_cast<uint16_t>(0x1000 + i));
         ASSERT_TRUE(s.press({key::CtrlF9}));
-        EXPECT_EQ(machine.PC, 0x0015);
-        EXPECT_EQ(machine.cycle_count, 1572925u);
+        EXPECT_EQ(s.d.model.state.PC, 0x0015);
+        EXPECT_EQ(s.d.model.state.cycle_count, 1572925u);
         EXPECT_EQ(cycle_counter_text(), "0001572925");
-        EXPECT_EQ(machine.B | machine.C | machine.D | machine.E, 0);
+        EXPECT_EQ(s.d.model.state.B | s.d.model.state.C | s.d.model.state.D | s.d.model.state.E, 0);
     }
 }
 
@@ -224,39 +231,39 @@ TEST(RunControlBreakpoints, CommandTogglesAtTopLine) {
     RunSession s({0x3E, 0x05, 0x00, 0x00, 0x76});
     // On the PC line the breakpoint is held but the line stays 1Bh.
     ASSERT_TRUE(s.press({key::Enter}));
-    EXPECT_TRUE(breakpoint_at(machine, 0x0100));
+    EXPECT_TRUE(s.d.model.breakpoint_at(0x0100));
     EXPECT_EQ(code_line_attr(0), 0x1B);
     ASSERT_TRUE(s.press({key::Down, key::CtrlF8}));
-    EXPECT_TRUE(breakpoint_at(machine, 0x0102));
+    EXPECT_TRUE(s.d.model.breakpoint_at(0x0102));
     EXPECT_EQ(code_line(0), "  0102  NOP              ");
     EXPECT_EQ(code_line_attr(0), 0x4B);
     EXPECT_EQ(code_line_attr(1), 0x30);
-    debugger_run_menu_id(s.d, 34);
-    EXPECT_FALSE(breakpoint_at(machine, 0x0102));
+    debugger_run_menu_id(s.d, command::toggle_breakpoint);
+    EXPECT_FALSE(s.d.model.breakpoint_at(0x0102));
     EXPECT_EQ(code_line_attr(0), 0x30);
-    EXPECT_EQ(machine.breakpoint_count, 1);
+    EXPECT_EQ(s.d.model.breakpoints().count, 1);
 }
 
 TEST(RunControlBreakpoints, ListKeepsOrderAndHoldsAtMost99) {
     RunSession s({});
     for (uint16_t a : {0x0100, 0x0200, 0x0300, 0x0400, 0x0100}) {
-        s.d.top_line = a;
+        s.d.model.code.top_line = a;
         breakpoint_command(s.d);
     }
-    ASSERT_EQ(machine.breakpoint_count, 3);
-    EXPECT_EQ(machine.breakpoints[0], 0x0200);
-    EXPECT_EQ(machine.breakpoints[1], 0x0300);
-    EXPECT_EQ(machine.breakpoints[2], 0x0400);
-    for (uint16_t a = 0x1000; machine.breakpoint_count < 99; ++a) toggle_breakpoint(machine, a);
+    ASSERT_EQ(s.d.model.breakpoints().count, 3);
+    EXPECT_EQ(s.d.model.breakpoints().addresses[0], 0x0200);
+    EXPECT_EQ(s.d.model.breakpoints().addresses[1], 0x0300);
+    EXPECT_EQ(s.d.model.breakpoints().addresses[2], 0x0400);
+    for (uint16_t a = 0x1000; s.d.model.breakpoints().count < 99; ++a) s.d.model.toggle_breakpoint(a);
     // Full: a new address is refused; a held one can still be taken away.
-    s.d.top_line = 0x0500;
+    s.d.model.code.top_line = 0x0500;
     breakpoint_command(s.d);
-    EXPECT_FALSE(breakpoint_at(machine, 0x0500));
-    EXPECT_EQ(machine.breakpoint_count, 99);
-    s.d.top_line = 0x0200;
+    EXPECT_FALSE(s.d.model.breakpoint_at(0x0500));
+    EXPECT_EQ(s.d.model.breakpoints().count, 99);
+    s.d.model.code.top_line = 0x0200;
     breakpoint_command(s.d);
-    EXPECT_FALSE(breakpoint_at(machine, 0x0200));
-    EXPECT_EQ(machine.breakpoint_count, 98);
+    EXPECT_FALSE(s.d.model.breakpoint_at(0x0200));
+    EXPECT_EQ(s.d.model.breakpoints().count, 98);
 }
 
 TEST(RunControlCounter, ResetShowsTenZerosThenCountsOn) {
@@ -264,7 +271,7 @@ TEST(RunControlCounter, ResetShowsTenZerosThenCountsOn) {
     ASSERT_TRUE(s.press({key::F7}));
     EXPECT_EQ(cycle_counter_text(), "0000000007");
     ASSERT_TRUE(s.press({key::AltC}));
-    EXPECT_EQ(machine.cycle_count, 0u);
+    EXPECT_EQ(s.d.model.state.cycle_count, 0u);
     EXPECT_EQ(screen_text(13, 11, 30), "╡Такты : 0000000000╞");
     ASSERT_TRUE(s.press({key::F7}));
     EXPECT_EQ(cycle_counter_text(), "0000000004");

@@ -38,33 +38,47 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> encoded(const MachineState& s) {
+// What the file holds: the processor state and the trace options, as a
+// model keeps them (the helpers take a model too).
+struct State {
+    MachineState state;
+    TraceOptions trace;
+};
+
+template <class T>
+std::vector<uint8_t> encoded(const T& s) {
     std::vector<uint8_t> out(kSavedStateSize);
-    saved_state_encode(s, out.data());
+    saved_state_encode(s.state, s.trace, out.data());
     return out;
 }
 
 // Every field a distinct value, so that a swapped field shows.
-void fill_distinct(MachineState& s) {
+template <class T>
+void fill_distinct(T& x) {
+    MachineState& s = x.state;
+    TraceOptions& t = x.trace;
     s.A = 0x11, s.B = 0x22, s.C = 0x33, s.D = 0x44, s.E = 0x55, s.F = 0xD7, s.H = 0x66, s.L = 0x77;
     s.PC = 0x0100, s.SP = 0xABCD;
     s.port_80 = 0x80, s.port_81 = 0x81, s.port_83 = 0x83;
-    s.show_ports = 0x0102, s.show_memory = 0x0304, s.show_registers = 0x0506;
-    s.show_current_instruction = 0x0708, s.trace_delay = 0x090A;
+    t.show_ports = 0x0102, t.show_memory = 0x0304, t.show_registers = 0x0506;
+    t.show_current_instruction = 0x0708, t.trace_delay = 0x090A;
     s.cycle_count = 0x12345678;
 }
 
-void scramble(MachineState& s) {
+template <class T>
+void scramble(T& x) {
+    MachineState& s = x.state;
+    TraceOptions& t = x.trace;
     s.A = s.B = s.C = s.D = s.E = s.F = s.H = s.L = 0xEE;
     s.PC = 0x4000, s.SP = 0x0000;
     s.port_80 = s.port_81 = s.port_83 = 0;
-    s.show_ports = s.show_memory = s.show_registers = s.show_current_instruction = 0;
-    s.trace_delay = 3;
+    t.show_ports = t.show_memory = t.show_registers = t.show_current_instruction = 0;
+    t.trace_delay = 3;
     s.cycle_count = 0;
 }
 
 TEST(SavedState, FieldsInFileOrderLittleEndian) {
-    MachineState s;
+    State s;
     fill_distinct(s);
     const std::vector<uint8_t> want = {0x11, 0x22, 0x33, 0x44, 0x55, 0xD7, 0x66, 0x77,  // A B C D E F H L
                                        0x00, 0x01, 0xCD, 0xAB,                          // PC SP
@@ -75,84 +89,85 @@ TEST(SavedState, FieldsInFileOrderLittleEndian) {
 }
 
 TEST(SavedState, ShortFileRestoresOnlyWhatItHolds) {
-    MachineState base;
+    State base;
     scramble(base);
-    MachineState full;
+    State full;
     fill_distinct(full);
     const std::vector<uint8_t> bytes = encoded(full);
     for (int n = 0; n <= kSavedStateSize; ++n) {
-        MachineState s = base;
-        saved_state_decode(s, bytes.data(), n);
+        State s = base;
+        saved_state_decode(s.state, s.trace, bytes.data(), n);
         std::vector<uint8_t> got = encoded(s), old = encoded(base);
         // Byte by byte: the first n come from the file, the rest keep their values.
         for (int i = 0; i < kSavedStateSize; ++i) EXPECT_EQ(got[i], i < n ? bytes[i] : old[i]) << n << " " << i;
-        EXPECT_EQ(s.cycle_count >> 16, 0u);  // the high half always kept (0 here)
+        EXPECT_EQ(s.state.cycle_count >> 16, 0u);  // the high half always kept (0 here)
     }
     // Nine bytes: PC gets its low byte only.
-    MachineState s = base;
-    saved_state_decode(s, bytes.data(), 9);
-    EXPECT_EQ(s.PC, 0x4000);
-    EXPECT_EQ(s.SP, 0x0000);
+    State s = base;
+    saved_state_decode(s.state, s.trace, bytes.data(), 9);
+    EXPECT_EQ(s.state.PC, 0x4000);
+    EXPECT_EQ(s.state.SP, 0x0000);
     // 26 bytes: bits 0-7 of the counter replaced, 8-31 kept.
     s = base;
-    s.cycle_count = 0xAABBCCDD;
-    saved_state_decode(s, bytes.data(), 26);
-    EXPECT_EQ(s.cycle_count, 0xAABBCC78u);
+    s.state.cycle_count = 0xAABBCCDD;
+    saved_state_decode(s.state, s.trace, bytes.data(), 26);
+    EXPECT_EQ(s.state.cycle_count, 0xAABBCC78u);
 }
 
 TEST(SavedState, SaveWritesExactly27BytesAndOverwrites) {
     StateDir dir;
+    DebuggerModel model;
     write_file(dir.file(), std::vector<uint8_t>(100, 0x5A));
-    machine_reset(machine);
-    fill_distinct(machine);
-    ASSERT_TRUE(saved_state_save(dir.file().c_str()));
-    EXPECT_EQ(file_bytes(dir.file()), encoded(machine));
-    machine.A = 0x99;
-    ASSERT_TRUE(saved_state_save(dir.file().c_str()));
+    fill_distinct(model);
+    ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
+    EXPECT_EQ(file_bytes(dir.file()), encoded(model));
+    model.state.A = 0x99;
+    ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
     EXPECT_EQ(file_bytes(dir.file()).size(), 27u);
     EXPECT_EQ(file_bytes(dir.file())[0], 0x99);
 }
 
 TEST(SavedState, SaveToAPlaceThatCannotBeCreatedWritesNothing) {
     StateDir dir;
-    EXPECT_FALSE(saved_state_save((dir.path() + "/no/such/dir/mrdb.cfg").c_str()));
+    DebuggerModel model;
+    EXPECT_FALSE(saved_state_save(model, (dir.path() + "/no/such/dir/mrdb.cfg").c_str()));
 }
 
 TEST(SavedState, CycleCounterKeepsItsHighHalf) {
     StateDir dir;
-    machine_reset(machine);
-    machine.cycle_count = 70000;
-    ASSERT_TRUE(saved_state_save(dir.file().c_str()));
-    machine.cycle_count = 0;
-    EXPECT_EQ(saved_state_load(dir.file().c_str()), 27);
-    EXPECT_EQ(machine.cycle_count, 4464u);
-    machine.cycle_count = 0x10000;
-    saved_state_load(dir.file().c_str());
-    EXPECT_EQ(machine.cycle_count, 0x11170u);
+    DebuggerModel model;
+    model.state.cycle_count = 70000;
+    ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
+    model.state.cycle_count = 0;
+    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 27);
+    EXPECT_EQ(model.state.cycle_count, 4464u);
+    model.state.cycle_count = 0x10000;
+    saved_state_load(model, dir.file().c_str());
+    EXPECT_EQ(model.state.cycle_count, 0x11170u);
 }
 
 TEST(SavedState, LoadRefusesWhatIsNotARegularFile) {
     StateDir dir;
-    machine_reset(machine);
-    machine.A = 0x42;
-    EXPECT_EQ(saved_state_load(dir.file("missing").c_str()), -1);
-    EXPECT_EQ(saved_state_load(dir.path().c_str()), -1);  // a directory
+    DebuggerModel model;
+    model.state.A = 0x42;
+    EXPECT_EQ(saved_state_load(model, dir.file("missing").c_str()), -1);
+    EXPECT_EQ(saved_state_load(model, dir.path().c_str()), -1);  // a directory
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(saved_state_load(fifo.c_str()), -1);  // not waited on
-    EXPECT_EQ(machine.A, 0x42);
+    EXPECT_EQ(saved_state_load(model, fifo.c_str()), -1);  // not waited on
+    EXPECT_EQ(model.state.A, 0x42);
 }
 
 TEST(SavedState, ReadOnlyFileRestores) {
     StateDir dir;
-    machine_reset(machine);
-    fill_distinct(machine);
-    const std::vector<uint8_t> saved = encoded(machine);
-    ASSERT_TRUE(saved_state_save(dir.file().c_str()));
+    DebuggerModel model;
+    fill_distinct(model);
+    const std::vector<uint8_t> saved = encoded(model);
+    ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
     ASSERT_EQ(chmod(dir.file().c_str(), 0444), 0);
-    scramble(machine);
-    EXPECT_EQ(saved_state_load(dir.file().c_str()), 27);
-    EXPECT_EQ(encoded(machine), saved);
+    scramble(model);
+    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 27);
+    EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(file_bytes(dir.file()), saved);  // never written
 }
 
@@ -160,18 +175,17 @@ TEST(SavedState, ReadOnlyFileRestores) {
 class SavedStateRestore : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine_reset(machine);
-        memory = memory_window_create();
-        registers = register_window_create();
-        ports = ports_window_create();
-        code = code_window_create();
+        memory = memory_window_create(model);
+        registers = register_window_create(model);
+        ports = ports_window_create(model);
+        code = code_window_create(model);
         ASSERT_TRUE(memory && registers && ports && code);
-        ASSERT_FALSE(memory->memory.unavailable);
+        ASSERT_FALSE(model.memory.unavailable);
         // MVI A,05 / HLT at 0100h.
-        write_byte(memory->memory, 0x0100, 0x3E);
-        write_byte(memory->memory, 0x0101, 0x05);
-        write_byte(memory->memory, 0x0102, 0x76);
-        views = {code, registers, ports, memory, &top_line};
+        write_byte(model.memory, 0x0100, 0x3E);
+        write_byte(model.memory, 0x0101, 0x05);
+        write_byte(model.memory, 0x0102, 0x76);
+        views = {code, registers, ports};
         previous_dir = fs::current_path();
         fs::current_path(dir.path());
     }
@@ -186,83 +200,84 @@ protected:
     std::string line_address(int j) { return screen_text(3 + j, 8, 11); }
 
     HeadlessScreen screen;
+    DebuggerModel model;
     StateDir dir;
     fs::path previous_dir;
     MemoryWindow* memory = nullptr;
     RegisterWindow* registers = nullptr;
     PortsWindow* ports = nullptr;
     CodeWindow* code = nullptr;
-    uint16_t top_line = 0;
+    uint16_t& top_line = model.code.top_line;
     SavedStateViews views;
 };
 
 TEST_F(SavedStateRestore, SaveChangeRestoreGivesAllBytesBackAndListsFromPC) {
-    fill_distinct(machine);
-    const std::vector<uint8_t> saved = encoded(machine);
-    ASSERT_TRUE(saved_state_save());  // mrdb.cfg in the current directory
+    fill_distinct(model);
+    const std::vector<uint8_t> saved = encoded(model);
+    ASSERT_TRUE(saved_state_save(model));  // mrdb.cfg in the current directory
     EXPECT_EQ(file_bytes(dir.file()), saved);
 
-    scramble(machine);
+    scramble(model);
     top_line = 0x2000;
-    code_window_draw(*code, memory->memory, top_line);
-    saved_state_restore(views);
-    EXPECT_EQ(encoded(machine), saved);
+    code_window_draw(*code, top_line);
+    saved_state_restore(model, views);
+    EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
     EXPECT_EQ(line_address(1), "0102");
     EXPECT_EQ(screen_attr(3, 6), 0x1B);  // the PC line
     EXPECT_EQ(screen_attr(4, 6), 0x30);
-    EXPECT_EQ(code->start_point, 0);  // the start point is not touched
+    EXPECT_EQ(model.code.start_point, 0);  // the start point is not touched
 }
 
 TEST_F(SavedStateRestore, RedrawsRegistersAndPortsWithASnapshot) {
-    fill_distinct(machine);
-    ASSERT_TRUE(saved_state_save());
-    scramble(machine);
+    fill_distinct(model);
+    ASSERT_TRUE(saved_state_save(model));
+    scramble(model);
     register_window_draw(*registers, 1);
     ports_window_draw(*ports, 1);
-    saved_state_restore(views);
+    saved_state_restore(model, views);
     // The restored values are the new reference: they were drawn bright once
-    // and the last-shown fields now hold them.
-    EXPECT_EQ(registers->last_shown[reg::A], 0x11);
-    EXPECT_EQ(registers->last_shown[reg::SP], 0xABCD);
-    EXPECT_EQ(ports->last_port_81, 0x81);
+    // and the model's snapshot now holds them.
+    EXPECT_EQ(model.snapshot.registers.A, 0x11);
+    EXPECT_EQ(model.snapshot.registers.SP, 0xABCD);
+    EXPECT_EQ(model.snapshot.ports.port_81, 0x81);
 }
 
 TEST_F(SavedStateRestore, WithoutAFileOnlyReanchorsTheListing) {
-    machine.PC = 0x0100;
-    machine.A = 0x42;
-    machine.cycle_count = 1234;
+    model.state.PC = 0x0100;
+    model.state.A = 0x42;
+    model.state.cycle_count = 1234;
     top_line = 0x3000;
-    code_window_draw(*code, memory->memory, top_line);
-    const std::vector<uint8_t> before = encoded(machine);
-    saved_state_restore(views);
-    EXPECT_EQ(encoded(machine), before);
+    code_window_draw(*code, top_line);
+    const std::vector<uint8_t> before = encoded(model);
+    saved_state_restore(model, views);
+    EXPECT_EQ(encoded(model), before);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
     EXPECT_EQ(screen_attr(3, 6), 0x1B);
 }
 
 TEST_F(SavedStateRestore, AfterStartUpAFileWithPC0100ListsFrom0100) {
-    MachineState s = machine;
-    s.PC = 0x0100;
+    State s{model.state, model.trace};
+    s.state.PC = 0x0100;
     write_file(dir.file(), encoded(s));
-    code->start_point = machine.PC;
-    saved_state_restore(views);
+    model.code.start_point = model.state.PC;
+    saved_state_restore(model, views);
     EXPECT_EQ(line_address(0), "0100");
     EXPECT_EQ(screen_attr(3, 6), 0x1B);
-    EXPECT_EQ(code->start_point, 0x0000);
+    EXPECT_EQ(model.code.start_point, 0x0000);
 }
 
 TEST_F(SavedStateRestore, MemoryAndBreakpointsAreNotPartOfTheState) {
-    ASSERT_TRUE(saved_state_save());
-    toggle_breakpoint(machine, 0x0100);
-    machine.last_opcode = 0x3C;
-    write_byte(memory->memory, 0x0200, 0x99);
-    saved_state_restore(views);
-    EXPECT_TRUE(breakpoint_at(machine, 0x0100));
-    EXPECT_EQ(machine.last_opcode, 0x3C);
-    EXPECT_EQ(read_byte(memory->memory, 0x0200), 0x99);
+    ASSERT_TRUE(saved_state_save(model));
+    model.toggle_breakpoint(0x0100);
+    model.state.last_opcode = 0x3C;
+    write_byte(model.memory, 0x0200, 0x99);
+    saved_state_restore(model, views);
+    EXPECT_TRUE(model.breakpoint_at(0x0100));
+    EXPECT_EQ(model.state.last_opcode, 0x3C);
+    EXPECT_EQ(read_byte(model.memory, 0x0200), 0x99);
 }
 
 }  // namespace

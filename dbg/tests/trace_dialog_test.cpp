@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "emu/machine_state.h"
+#include "dbg/trace_options.h"
 #include "tui/headless_backend.h"
 
 namespace {
@@ -15,18 +15,21 @@ struct Options {
     bool operator==(const Options&) const = default;
 };
 
+// The options the dialogs of a test edit.
+TraceOptions options;
+
 Options current_options() {
-    return {machine.show_ports, machine.show_memory, machine.show_registers, machine.show_current_instruction,
-            machine.trace_delay};
+    return {options.show_ports, options.show_memory, options.show_registers, options.show_current_instruction,
+            options.trace_delay};
 }
 
 class TraceDialog : public ::testing::Test {
 protected:
-    void SetUp() override { machine_reset(machine); }
+    void SetUp() override { options = TraceOptions{}; }
     // Creates the dialog, runs it on the keys, destroys it; gives run's result.
     bool run_keys(std::initializer_list<KeyCode> keys) {
         screen.keys().push(keys);
-        TraceOptionsDialog* d = trace_dialog_create();
+        TraceOptionsDialog* d = trace_dialog_create(options);
         EXPECT_NE(d, nullptr);
         const bool stored = trace_dialog_run(d);
         trace_dialog_destroy(d, 1);
@@ -39,7 +42,7 @@ protected:
 constexpr KeyCode kMainPlus = 0x0D2B, kMainMinus = 0x0C2D;
 
 TEST_F(TraceDialog, LayoutAtCreation) {
-    TraceOptionsDialog* d = trace_dialog_create();
+    TraceOptionsDialog* d = trace_dialog_create(options);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(screen_text(5, 13, 58), "┌" + [] { std::string s; for (int i = 0; i < 44; ++i) s += "─"; return s; }() + "┐");
     EXPECT_EQ(screen_text(6, 26, 44), "Параметры анимации.");
@@ -98,7 +101,7 @@ TEST_F(TraceDialog, ControlsShowTheFocus) {
     scr_set_backend(&rec);
     scr_open();
     rec.push({key::Tab, key::Tab, key::Tab, key::Esc});
-    TraceOptionsDialog* d = trace_dialog_create();
+    TraceOptionsDialog* d = trace_dialog_create(options);
     trace_dialog_run(d);
     trace_dialog_destroy(d, 1);
     scr_close();
@@ -128,7 +131,7 @@ class TraceDialogKeys : public TraceDialog, public ::testing::WithParamInterface
 TEST_P(TraceDialogKeys, Effect) {
     const KeyCase& c = GetParam();
     for (KeyCode k : c.keys) screen.keys().push(k);
-    TraceOptionsDialog* d = trace_dialog_create();
+    TraceOptionsDialog* d = trace_dialog_create(options);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(trace_dialog_run(d), c.stored);
     trace_dialog_destroy(d, 1);
@@ -166,50 +169,50 @@ INSTANTIATE_TEST_SUITE_P(Keys, TraceDialogKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(TraceDialog, BarAtBothEnds) {
-    machine.trace_delay = 35;
+    options.trace_delay = 35;
     {
-        TraceOptionsDialog* d = trace_dialog_create();
+        TraceOptionsDialog* d = trace_dialog_create(options);
         std::string full;
         for (int i = 0; i < 35; ++i) full += "█";
         EXPECT_EQ(screen_text(15, 18, 52), full);
         trace_dialog_destroy(d, 1);
     }
     EXPECT_TRUE(run_keys({key::Tab, key::Up, key::KeypadPlus, key::Right, key::Enter}));
-    EXPECT_EQ(machine.trace_delay, 35);
+    EXPECT_EQ(options.trace_delay, 35);
 
-    machine.trace_delay = 0;
+    options.trace_delay = 0;
     {
-        TraceOptionsDialog* d = trace_dialog_create();
+        TraceOptionsDialog* d = trace_dialog_create(options);
         std::string empty;
         for (int i = 0; i < 35; ++i) empty += "■";
         EXPECT_EQ(screen_text(15, 18, 52), empty);
         trace_dialog_destroy(d, 1);
     }
     EXPECT_TRUE(run_keys({key::Tab, key::Down, key::KeypadMinus, key::Left, key::Enter}));
-    EXPECT_EQ(machine.trace_delay, 0);
+    EXPECT_EQ(options.trace_delay, 0);
 }
 
 TEST_F(TraceDialog, DelayOutOfRangeShowsAndStoresTwenty) {
     for (uint16_t stored : {uint16_t{50}, uint16_t{36}, uint16_t{0xFFFF}, uint16_t{0x8000}}) {
-        machine.trace_delay = stored;
-        TraceOptionsDialog* d = trace_dialog_create();
+        options.trace_delay = stored;
+        TraceOptionsDialog* d = trace_dialog_create(options);
         std::string bar;
         for (int i = 0; i < 35; ++i) bar += i < 20 ? "█" : "■";
         EXPECT_EQ(screen_text(15, 18, 52), bar) << stored;
         trace_dialog_destroy(d, 1);
         EXPECT_TRUE(run_keys({key::Enter}));
-        EXPECT_EQ(machine.trace_delay, 20) << stored;
+        EXPECT_EQ(options.trace_delay, 20) << stored;
     }
-    machine.trace_delay = 50;
+    options.trace_delay = 50;
     EXPECT_FALSE(run_keys({key::Esc}));
-    EXPECT_EQ(machine.trace_delay, 50);  // not confirmed: left as it was
+    EXPECT_EQ(options.trace_delay, 50);  // not confirmed: left as it was
 }
 
 TEST_F(TraceDialog, SwitchesAreNormalisedToZeroOrOne) {
-    machine.show_ports = 7;
-    machine.show_memory = 0;
-    machine.show_registers = 0x8000;
-    TraceOptionsDialog* d = trace_dialog_create();
+    options.show_ports = 7;
+    options.show_memory = 0;
+    options.show_registers = 0x8000;
+    TraceOptionsDialog* d = trace_dialog_create(options);
     EXPECT_EQ(screen_text(8, 19, 21), "[√]");
     EXPECT_EQ(screen_text(9, 19, 21), "[ ]");
     EXPECT_EQ(screen_text(10, 19, 21), "[√]");
@@ -235,11 +238,11 @@ TEST_F(TraceDialog, CreateInAnExistingRecord) {
     TraceOptionsDialog local;
     local.focus = 5;
     screen.keys().push({key::Space, key::Enter});
-    EXPECT_EQ(trace_dialog_create(&local), &local);
+    EXPECT_EQ(trace_dialog_create(options, &local), &local);
     EXPECT_EQ(local.focus, 0);
     EXPECT_TRUE(trace_dialog_run(&local));
     trace_dialog_destroy(&local, 0);
-    EXPECT_EQ(machine.show_ports, 0);
+    EXPECT_EQ(options.show_ports, 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "emu/machine_state.h"
+#include "dbg/debugger_model.h"
 #include "tui/cp866.h"
 #include "tui/headless_backend.h"
 
@@ -33,11 +33,10 @@ public:
     }
 };
 
-// Opens the screen on a RecordingBackend and resets the machine.
+// Opens the screen on a RecordingBackend, with a fresh model for the windows.
 class WindowTestScreen {
 public:
     WindowTestScreen() {
-        machine_reset(machine);
         scr_close();
         scr_set_backend(&backend_);
         scr_open();
@@ -49,6 +48,8 @@ public:
     WindowTestScreen(const WindowTestScreen&) = delete;
     WindowTestScreen& operator=(const WindowTestScreen&) = delete;
     RecordingBackend& keys() { return backend_; }
+
+    DebuggerModel model;
 
 private:
     RecordingBackend backend_;

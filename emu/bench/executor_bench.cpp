@@ -67,11 +67,13 @@ void BM_Executor(benchmark::State& state) {
 // The full-speed run core with N breakpoints that are never reached.
 void BM_FastRun(benchmark::State& state) {
     Bench b;
+    BreakpointMap breakpoints;
+    breakpoint_map_clear(breakpoints);
+    for (int i = 0; i < state.range(0); ++i) breakpoint_map_set(breakpoints, static_cast<uint16_t>(0x8000 + 16 * i), true);
     uint64_t total = 0;
     for (auto _ : state) {
         machine_reset(b.s);
-        for (int i = 0; i < state.range(0); ++i) toggle_breakpoint(b.s, static_cast<uint16_t>(0x8000 + 16 * i));
-        const RunResult r = fast_run(b.s, b.m, [] { return false; });
+        const RunResult r = fast_run(b.s, b.m, breakpoints, [] { return false; });
         if (r.reason != RunStop::stayed || !check(state, b.s, r.instructions)) return;
         total += r.instructions;
     }

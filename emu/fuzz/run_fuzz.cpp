@@ -36,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SP = static_cast<uint16_t>(data[10] << 8 | data[11]);
     s.port_83 = data[1] & 0x80 ? 0x90 : 0x89;
     for (size_t i = 12; i < size && i < 12 + 4096; ++i) write_byte(a, static_cast<uint16_t>(s.PC + i - 12), data[i]);
+    static BreakpointMap breakpoints;
+    breakpoint_map_clear(breakpoints);
     for (size_t i = 0; i < 4 && 12 + 2 * i + 1 < size; ++i)
-        toggle_breakpoint(s, static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64));
+        breakpoint_map_set(breakpoints,
+                           static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64),
+                           true);
     std::memcpy(b.low_block, a.low_block, kBlockSize);
     std::memcpy(b.high_block, a.high_block, kBlockSize);
 
@@ -52,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineState t = s;
     // A program that loops for ever is stopped by the second key test.
     int asked = 0;
-    const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+    const RunResult r = fast_run(s, a, breakpoints, [&asked] { return ++asked == 2; });
     uint64_t n = 0;
     for (;;) {
         const uint16_t old = t.PC;
         execute_instruction(t, b);
         ++n;
-        if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
+        if (t.PC == old || breakpoint_map_test(breakpoints, t.PC) || n == r.instructions) break;
     }
     check(n == r.instructions);
     check(s.A == t.A && s.F == t.F && s.B == t.B && s.C == t.C && s.D == t.D && s.E == t.E && s.H == t.H &&

@@ -14,16 +14,20 @@ namespace {
 
 class Run : public testing::Test {
 protected:
-    void SetUp() override { memory_create(m); }
+    void SetUp() override {
+        memory_create(m);
+        breakpoint_map_clear(breakpoints);
+    }
     void TearDown() override { memory_destroy(m); }
     void put(uint16_t at, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(m, at++, b);
     }
     RunResult run() {
-        return fast_run(s, m, [] { return false; });
+        return fast_run(s, m, breakpoints, [] { return false; });
     }
     MachineState s;
     EmulatedMemory m;
+    BreakpointMap breakpoints;
 };
 
 TEST_F(Run, LoopToHaltWithExactCounts) {
@@ -61,8 +65,8 @@ TEST_F(Run, StartsOnBreakpointAndStopsAtTheNext) {
     // 0100: NOP x4, 0104: HLT; breakpoints at 0100 (start) and 0103.
     put(0x0100, {0x00, 0x00, 0x00, 0x00, 0x76});
     s.PC = 0x0100;
-    toggle_breakpoint(s, 0x0100);
-    toggle_breakpoint(s, 0x0103);
+    breakpoint_map_set(breakpoints, 0x0100, true);
+    breakpoint_map_set(breakpoints, 0x0103, true);
     RunResult r = run();
     EXPECT_EQ(r.reason, RunStop::breakpoint);
     EXPECT_EQ(r.instructions, 3u);
@@ -71,13 +75,13 @@ TEST_F(Run, StartsOnBreakpointAndStopsAtTheNext) {
     r = run();  // on a breakpoint again: it executes and goes on to HLT
     EXPECT_EQ(r.reason, RunStop::stayed);
     EXPECT_EQ(s.PC, 0x0104);
-    EXPECT_EQ(s.breakpoint_count, 2);
+    EXPECT_TRUE(breakpoint_map_test(breakpoints, 0x0103));
 }
 
 TEST_F(Run, WaitingKeyStopsAfterTheFirstInstruction) {
     put(0x0000, {0x00, 0xC3, 0x00, 0x00});
     int asked = 0;
-    const RunResult r = fast_run(s, m, [&asked] { return ++asked > 0; });
+    const RunResult r = fast_run(s, m, breakpoints, [&asked] { return ++asked > 0; });
     EXPECT_EQ(r.reason, RunStop::key);
     EXPECT_EQ(r.instructions, 1u);
     EXPECT_EQ(asked, 1);
@@ -87,7 +91,7 @@ TEST_F(Run, WaitingKeyStopsAfterTheFirstInstruction) {
 TEST_F(Run, KeyStopsAnEndlessLoop) {
     put(0x0000, {0x3C, 0xC3, 0x00, 0x00});  // INR A / JMP 0
     int asked = 0;
-    const RunResult r = fast_run(s, m, [&asked] { return ++asked == 3; });
+    const RunResult r = fast_run(s, m, breakpoints, [&asked] { return ++asked == 3; });
     EXPECT_EQ(r.reason, RunStop::key);
     EXPECT_EQ(asked, 3);
     EXPECT_GT(r.instructions, 2u);
@@ -121,22 +125,26 @@ TEST_F(Run, PopPswIsNormalisedInTheLoop) {
 TEST(RunWithoutMemory, EveryFetchIsRst7) {
     MachineState s;
     EmulatedMemory none;
+    BreakpointMap breakpoints;
+    breakpoint_map_clear(breakpoints);
     s.PC = 0x1234;
-    const RunResult r = fast_run(s, none, [] { return false; });
+    const RunResult r = fast_run(s, none, breakpoints, [] { return false; });
     EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
     EXPECT_EQ(s.PC, 0x0038);
 }
 
-TEST(BreakpointMap, HoldsExactlyTheList) {
-    MachineState s;
-    for (uint16_t a : {0x0000, 0x003F, 0x0040, 0xFFFF, 0x8001}) toggle_breakpoint(s, a);
-    toggle_breakpoint(s, 0x0040);  // removed again
+TEST(BreakpointMap, HoldsExactlyTheAddressesSet) {
     BreakpointMap map;
     std::memset(&map, 0xFF, sizeof map);
-    breakpoint_map_build(map, s);
-    for (unsigned a = 0; a < 65536; ++a)
-        EXPECT_EQ(breakpoint_map_test(map, static_cast<uint16_t>(a)), breakpoint_at(s, static_cast<uint16_t>(a)))
-            << a;
+    breakpoint_map_clear(map);
+    const uint16_t held[] = {0x0000, 0x003F, 0x0040, 0xFFFF, 0x8001};
+    for (uint16_t a : held) breakpoint_map_set(map, a, true);
+    breakpoint_map_set(map, 0x0040, false);  // removed again
+    breakpoint_map_set(map, 0x0041, false);  // never set: stays clear
+    for (unsigned a = 0; a < 65536; ++a) {
+        const bool expected = a == 0x0000 || a == 0x003F || a == 0xFFFF || a == 0x8001;
+        EXPECT_EQ(breakpoint_map_test(map, static_cast<uint16_t>(a)), expected) << a;
+    }
 }
 
 TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
@@ -172,17 +180,19 @@ TEST(RunAgainstExecutor, RandomPrograms) {
         s.PC = rng(), s.SP = rng();
         s.port_80 = rng(), s.port_81 = rng(), s.port_83 = round % 2 ? 0x90 : 0x89;
         s.last_opcode = 0x80;
-        for (int i = 0; i < 5; ++i) toggle_breakpoint(s, static_cast<uint16_t>(rng()));
+        BreakpointMap breakpoints;
+        breakpoint_map_clear(breakpoints);
+        for (int i = 0; i < 5; ++i) breakpoint_map_set(breakpoints, static_cast<uint16_t>(rng()), true);
         MachineState t = s;
 
         int asked = 0;
-        const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+        const RunResult r = fast_run(s, a, breakpoints, [&asked] { return ++asked == 2; });
         uint64_t n = 0;
         for (;;) {
             const uint16_t old = t.PC;
             execute_instruction(t, b);
             ++n;
-            if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
+            if (t.PC == old || breakpoint_map_test(breakpoints, t.PC) || n == r.instructions) break;
         }
         ASSERT_EQ(r.instructions, n);
         for (auto [x, y] : {std::pair{s.A, t.A}, {s.B, t.B}, {s.C, t.C}, {s.D, t.D}, {s.E, t.E}, {s.H, t.H},

@@ -1,0 +1,46 @@
+// The ids of the debugger's menu titles and items: what the menu gives back
+// when an item is chosen, and what the command table runs.
+#pragma once
+
+#include <cstdint>
+
+namespace command {
+enum : uint16_t {
+    // Menu titles.
+    file_menu = 1,
+    view_menu = 2,
+    debug_menu = 3,
+    options_menu = 4,
+    help_menu = 5,
+    // Файл
+    load = 11,
+    file_separator = 12,
+    exit = 13,
+    // Просмотр
+    view_separator = 20,
+    edit_memory = 21,
+    edit_ports = 22,
+    edit_registers = 23,
+    registers_hex = 24,
+    ports_hex = 25,
+    registers_bin = 26,
+    ports_bin = 27,
+    // Отладка
+    single_step = 31,
+    trace_options = 32,
+    animated_trace = 33,
+    toggle_breakpoint = 34,
+    full_speed_run = 35,
+    reset_cycle_counter = 36,
+    // Опции
+    start_point = 41,
+    stop_at_start = 42,
+    allow_above_start = 43,
+    save_state = 45,
+    restore_state = 46,
+    // Помощь
+    help_debugger = 51,
+    about = 52,
+    help_assembler = 53,
+};
+}  // namespace command

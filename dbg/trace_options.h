@@ -1,0 +1,13 @@
+// What an animated trace redraws after each instruction and how long it
+// pauses; the five values the saved state keeps, in its order.
+#pragma once
+
+#include <cstdint>
+
+struct TraceOptions {
+    uint16_t show_ports = 1;
+    uint16_t show_memory = 1;
+    uint16_t show_registers = 1;
+    uint16_t show_current_instruction = 1;
+    uint16_t trace_delay = 18;  // see delay_hundredths
+};
