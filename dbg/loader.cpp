@@ -69,7 +69,13 @@ LoadResult debugger_load(Debugger& d, const std::string& path) {
 }
 
 void load_command(Debugger& d) {
-    FilePicker* picker = picker_create(PickerProgram::debugger);
+    static constexpr PickerOptions kDebugFilePicker{
+        .extension = ".dbg",
+        .help_line = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.",
+        .retry_message = "Не могу прочитать диск ! Enter - повтор, ESC - отмена.",
+        .alt_f1_drive_mode = true,
+    };
+    FilePicker* picker = picker_create(kDebugFilePicker);
     if (!picker) return;
     {
         DiskErrorGuard guard;

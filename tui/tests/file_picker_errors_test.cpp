@@ -29,12 +29,12 @@ void make_tree(const TempTree& t) {
 
 TEST(FilePickerErrors, RetryBoxRetriesWithEnterUntilTheDirectoryCanBeRead) {
     struct Case {
-        PickerProgram program;
+        const PickerOptions& options;
         const char* message;
         const char* file;
     } cases[] = {
-        {PickerProgram::debugger, "Не могу прочитать диск ! Enter - повтор, ESC - отмена.", "locked/x.dbg"},
-        {PickerProgram::assembler, "Отказано в доступе ! Enter - повтор, ESC - отмена.", "locked/x.asm"},
+        {kDbgFiles, "Не могу прочитать диск ! Enter - повтор, ESC - отмена.", "locked/x.dbg"},
+        {kAsmFiles, "Отказано в доступе ! Enter - повтор, ESC - отмена.", "locked/x.asm"},
     };
     for (const Case& c : cases) {
         TempTree t;
@@ -44,7 +44,7 @@ TEST(FilePickerErrors, RetryBoxRetriesWithEnterUntilTheDirectoryCanBeRead) {
         SnapshotScreen s;
         // Other keys in the box are ignored; Enter retries.
         s.keys().push({key::Down, key::Enter, key::Space, key::Enter, key::Enter, key::Down, key::Enter});
-        TestPicker p(c.program);
+        TestPicker p(c.options);
         DiskErrorGuard guard;
         EXPECT_EQ(p.run(), t.path(c.file));
         const auto& shots = s.keys().shots;
@@ -63,7 +63,7 @@ void expect_give_up(const TempTree& t, SnapshotScreen& s, bool box_expected) {
     s.keys().push({key::Down, key::Enter});
     if (box_expected) s.keys().push(key::Esc);
     s.keys().push(key::Esc);
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
     const auto& shots = s.keys().shots;
@@ -104,7 +104,7 @@ TEST(FilePickerErrors, WithoutTheGuardAnUnreadableDirectoryIsLeftQuietly) {
     fs_set_read_fault([&](const std::string& dir) { return dir == t.path("locked"); });
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), "<none>");
     for (const auto& shot : s.keys().shots) EXPECT_FALSE(box_shown(shot));
     EXPECT_EQ(p->path, t.root());
@@ -121,7 +121,7 @@ TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
         if (n == 3) std::filesystem::remove_all(t.path("gone"));
     };
     s.keys().push({key::Down, key::Enter, key::Down, key::Enter, key::Esc, key::Esc, key::Esc});
-    TestPicker p(PickerProgram::debugger);
+    TestPicker p(kDbgFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
     const auto& shots = s.keys().shots;
@@ -132,7 +132,7 @@ TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
     EXPECT_NE(shot_text(shots[5], 9, 67, 67), "┘");
     EXPECT_FALSE(box_shown(shots[6]));
     EXPECT_EQ(p->path, t.root());
-    EXPECT_EQ(p->entry_count, 1);  // "..": no sources for the debugger
+    EXPECT_EQ(p->entry_count, 1);  // "..": no ".dbg" file there
     EXPECT_FALSE(p->failed);
 }
 
@@ -142,7 +142,7 @@ TEST(FilePickerErrors, UnreadableStartDirectoryFailsThePicker) {
     fs_set_read_fault([&](const std::string& dir) { return dir == t.root(); });
     SnapshotScreen s;
     s.keys().push(key::Enter);
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     ASSERT_TRUE(p.get());
     EXPECT_TRUE(p->failed);
     EXPECT_EQ(p.run(), "<none>");
@@ -156,7 +156,7 @@ TEST(FilePickerErrors, StartDirectoryLostDuringTheRunLeavesOnlyEsc) {
     fs_set_read_fault([&](const std::string& dir) { return broken && (dir == t.root() || dir == t.path("locked")); });
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter, key::Up, key::Enter, key::Tab, key::Enter, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     broken = true;
     EXPECT_EQ(p.run(), "<none>");
     EXPECT_TRUE(p->failed);

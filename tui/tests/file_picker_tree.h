@@ -94,10 +94,17 @@ inline Cell shot_cell(const SnapshotBackend::Screen& s, int row, int col) { retu
 
 #include "tui/file_picker_state.h"
 
+// The two pickers the tests run: ".dbg" files with a help line, Alt+F1 for
+// the drives and one retry text; ".asm" files with neither and another text.
+inline constexpr PickerOptions kDbgFiles{
+    ".dbg", " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.",
+    "Не могу прочитать диск ! Enter - повтор, ESC - отмена.", true};
+inline constexpr PickerOptions kAsmFiles{".asm", "", "Отказано в доступе ! Enter - повтор, ESC - отмена.", false};
+
 // A picker made for one test and destroyed with it.
 class TestPicker {
 public:
-    explicit TestPicker(PickerProgram program) : p_(picker_create(program)) {}
+    explicit TestPicker(const PickerOptions& options) : p_(picker_create(options)) {}
     ~TestPicker() { picker_destroy(p_, 1); }
     TestPicker(const TestPicker&) = delete;
     TestPicker& operator=(const TestPicker&) = delete;
