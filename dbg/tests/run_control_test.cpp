@@ -171,16 +171,17 @@ TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
     };
     for (const Case& c : {Case{1, 1, 1}, Case{0, 0, 0}}) {
         SCOPED_TRACE(c.registers);
-        ScreenRecordingBackend backend;
+        HeadlessBackend backend;  // a trace asks for a key after every instruction
+        backend.record_before_key = true;
         RunSession s({0x3E, 0x01, 0x3C, 0xD3, 0x80, 0x3C, 0x76}, &backend);
         machine.show_ports = c.ports;
         machine.show_registers = c.registers;
         machine.show_current_instruction = c.instruction;
-        backend.screens.clear();
+        backend.before_key.clear();
         ASSERT_TRUE(s.press({key::F9}));
         // The key loop's read, then one stop test per instruction.
-        ASSERT_GE(backend.screens.size(), 1u + 5u);
-        const std::vector<std::string>& last_test = backend.screens[5];  // after HLT, before its drawing
+        ASSERT_GE(backend.before_key.size(), 1u + 5u);
+        const std::vector<std::string> last_test = shot_rows(backend.before_key[5]);  // after HLT, before its drawing
         EXPECT_NE(last_test[24].find("Режим трассировки"), std::string::npos);
         EXPECT_NE(last_test[17].find(c.registers ? "A:    03h" : "A:    00h"), std::string::npos) << last_test[17];
         EXPECT_NE(last_test[21].find(c.registers ? "PC:    0106h" : "PC:    0000h"), std::string::npos);

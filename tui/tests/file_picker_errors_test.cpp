@@ -7,13 +7,7 @@
 
 namespace {
 
-std::string shot_text(const SnapshotBackend::Screen& s, int row, int first, int last) {
-    std::string out;
-    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(s, row, c))));
-    return out;
-}
-
-bool box_shown(const SnapshotBackend::Screen& s) {
+bool box_shown(const ScreenShot& s) {
     return shot_text(s, 7, 7, 7) == "┌" && shot_text(s, 9, 65, 65) == "┘" && cell_attr(shot_cell(s, 8, 9)) == 0x47;
 }
 
@@ -47,7 +41,7 @@ TEST(FilePickerErrors, RetryBoxRetriesWithEnterUntilTheDirectoryCanBeRead) {
         TestPicker p(c.options);
         DiskErrorGuard guard;
         EXPECT_EQ(p.run(), t.path(c.file));
-        const auto& shots = s.keys().shots;
+        const auto& shots = s.keys().before_key;
         ASSERT_EQ(shots.size(), 7u);
         EXPECT_FALSE(box_shown(shots[1]));
         for (int i : {2, 3, 4}) EXPECT_TRUE(box_shown(shots[i])) << i;
@@ -66,7 +60,7 @@ void expect_give_up(const TempTree& t, SnapshotScreen& s, bool box_expected) {
     TestPicker p(kAsmFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), box_expected ? 4u : 3u);
     if (box_expected) {
         EXPECT_TRUE(box_shown(shots[2]));
@@ -106,7 +100,7 @@ TEST(FilePickerErrors, WithoutTheGuardAnUnreadableDirectoryIsLeftQuietly) {
     s.keys().push({key::Down, key::Enter, key::Esc});
     TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), "<none>");
-    for (const auto& shot : s.keys().shots) EXPECT_FALSE(box_shown(shot));
+    for (const auto& shot : s.keys().before_key) EXPECT_FALSE(box_shown(shot));
     EXPECT_EQ(p->path, t.root());
     EXPECT_EQ(p->entry_count, 3);
 }
@@ -117,14 +111,14 @@ TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
     t.file("a.asm");
     t.enter();
     SnapshotScreen s;
-    s.keys().before_key = [&](size_t n) {
+    s.keys().on_key_wait = [&](size_t n) {
         if (n == 3) std::filesystem::remove_all(t.path("gone"));
     };
     s.keys().push({key::Down, key::Enter, key::Down, key::Enter, key::Esc, key::Esc, key::Esc});
     TestPicker p(kDbgFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), 7u);
     // Reading the current directory has the wider box, the search the narrower.
     EXPECT_EQ(shot_text(shots[4], 9, 67, 67), "┘");

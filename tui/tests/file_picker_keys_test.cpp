@@ -92,7 +92,7 @@ TEST(FilePickerKeys, TabThenEscLeavesDriveAndListAsTheyWere) {
         s.keys().push({key::Down, key::Tab, key::Right, key::Up, leave, key::Esc});
         TestPicker p(kAsmFiles);
         EXPECT_EQ(p.run(), "<none>");
-        const auto& shots = s.keys().shots;
+        const auto& shots = s.keys().before_key;
         ASSERT_EQ(shots.size(), 6u);
         // In drive mode the cursor is on the label and the entry is plain.
         EXPECT_EQ(cell_attr(shot_cell(shots[2], 3, 27)), 0x0F);
@@ -119,7 +119,7 @@ TEST(FilePickerKeys, ChangeDriveToRootAndBack) {
     TestPicker p(kAsmFiles);
     EXPECT_EQ(screen_attr(3, 30), 0x1F);  // started under home
     EXPECT_EQ(p.run(), t.path("home/proj/a.asm"));
-    const auto& root = s.keys().shots[3];
+    const auto& root = s.keys().before_key[3];
     std::string path;
     for (int c = 16; c < 16 + 39; ++c) path += static_cast<char>(cell_char(shot_cell(root, 16, c)));
     EXPECT_EQ(path, "/" + std::string(38, ' '));

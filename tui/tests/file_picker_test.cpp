@@ -57,9 +57,9 @@ TEST(FilePickerLayout, WindowStripListPathAndHelpLine) {
     EXPECT_EQ(p.run(), t.path("PROG.DBG"));
     EXPECT_FALSE(s.keys().cursor_visible);
     // Before the first key entry 0 was highlighted, before the last one entry 3.
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.front(), slot_row(0), slot_col(0))), 0x07);
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(3), slot_col(3) + 12)), 0x07);
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(0), slot_col(0))), 0x17);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.front(), slot_row(0), slot_col(0))), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.back(), slot_row(3), slot_col(3) + 12)), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.back(), slot_row(0), slot_col(0))), 0x17);
 }
 
 TEST(FilePickerLayout, WithoutAHelpLineRowTwentyFourIsLeftAlone) {
@@ -145,9 +145,9 @@ TEST(FilePickerDirectories, EnterADirectoryAndComeBackWithParent) {
     s.keys().push({key::Down, key::Enter, key::Enter, key::Down, key::Enter, key::Down, key::Enter});
     TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), t.path("WORK/inner.asm"));
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), 7u);
-    auto text_in = [&](const SnapshotBackend::Screen& sc, int slot) {
+    auto text_in = [&](const ScreenShot& sc, int slot) {
         std::string out;
         for (int c = 0; c < 13; ++c)
             out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(sc, slot_row(slot), slot_col(slot) + c))));
