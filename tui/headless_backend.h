@@ -1,5 +1,5 @@
 // A backend without a terminal: the screen stays in the buffer and keys come
-// from a script. Tests drive every window, dialog and the whole debugger on it.
+// from a script. Tests drive every window, dialog and whole program on it.
 #pragma once
 
 #include <cstddef>
