@@ -55,7 +55,13 @@ LoadResult model_load(DebuggerModel& model, const std::string& path) {
 }
 
 std::string pick_program_file() {
-    FilePicker* picker = picker_create(PickerProgram::debugger);
+    static constexpr PickerOptions kDebugFilePicker{
+        .extension = ".dbg",
+        .help_line = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.",
+        .retry_message = "Не могу прочитать диск ! Enter - повтор, ESC - отмена.",
+        .alt_f1_drive_mode = true,
+    };
+    FilePicker* picker = picker_create(kDebugFilePicker);
     if (!picker) return "";
     std::string name;
     {

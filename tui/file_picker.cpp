@@ -5,16 +5,13 @@
 #include <new>
 #include <vector>
 
+#include "tui/cp866.h"
 #include "tui/file_picker_state.h"
 
 namespace {
 
 constexpr uint8_t kAttr = 0x17, kHighlight = 0x07, kDriveCursor = 0x0F, kRefusedDrive = 0x37;
 constexpr int kCwdBoxRight = 67, kSearchBoxRight = 65;
-
-std::string_view listed_extension(const FilePicker& p) {
-    return p.program == PickerProgram::debugger ? ".dbg" : ".asm";
-}
 
 // Runs a file-service request; while it raises the disk-error flag the
 // retry box asks whether to try again. False when it failed for good.
@@ -48,7 +45,7 @@ void read_directory(FilePicker& p) {
     for (int pass = 0;; ++pass) {
         guarded(p, kCwdBoxRight, [&] { return fs_current_dir(p.fs, p.path); });
         std::vector<DirEntry> list;
-        bool found = guarded(p, kSearchBoxRight, [&] { return fs_list_dir(p.path, listed_extension(p), list); });
+        bool found = guarded(p, kSearchBoxRight, [&] { return fs_list_dir(p.path, p.extension, list); });
         if (found && !list.empty()) {
             take_entries(p, list);
             return;
@@ -204,10 +201,13 @@ void drive_mode(FilePicker& p) {
 
 }  // namespace
 
-FilePicker* picker_create(PickerProgram program) {
+FilePicker* picker_create(const PickerOptions& options) {
     FilePicker* p = new (std::nothrow) FilePicker;
     if (!p) return nullptr;
-    p->program = program;
+    p->extension = options.extension;
+    p->help_line = cp866::from_utf8(options.help_line);
+    p->retry_message = cp866::from_utf8(options.retry_message);
+    p->alt_f1_drive_mode = options.alt_f1_drive_mode;
     fs_open(p->fs);
     p->start_drive = p->fs.current;
     p->start_dir = p->fs.drives[p->start_drive].cwd;
@@ -227,7 +227,7 @@ FilePicker* picker_create(PickerProgram program) {
     picker_draw_path(*p);
     picker_draw_list(*p);
     picker_draw_strip(*p);
-    if (program == PickerProgram::debugger) picker_draw_help_line();
+    if (!p->help_line.empty()) picker_draw_help_line(*p);
     return p;
 }
 
@@ -253,7 +253,7 @@ const char* picker_run(FilePicker* p) {
             break;
         case key::Tab: drive_mode(*p); break;
         case key::AltF1:
-            if (p->program == PickerProgram::debugger) drive_mode(*p);
+            if (p->alt_f1_drive_mode) drive_mode(*p);
             break;
         default: break;
         }

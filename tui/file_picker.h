@@ -3,18 +3,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tui/window.h"
 
-// Which program runs the picker: the debugger lists ".dbg" files, the
-// assembler ".asm" files (with their own messages and help line).
-enum class PickerProgram { debugger, assembler };
+// What the calling program asks of the picker. Texts are UTF-8.
+struct PickerOptions {
+    std::string_view extension;      // the files listed, with its dot (".txt"); directories always
+    std::string_view help_line;      // drawn across row 24; empty leaves the row as it is
+    std::string_view retry_message;  // the box shown while a directory cannot be read
+    bool alt_f1_drive_mode = false;  // Alt+F1 opens the drive strip, as Tab does
+};
 
 struct FilePicker;
 
 // Builds and draws the picker; a picker that could not be set up still comes
 // back (with its failed flag set) unless no memory is left (nullptr).
-FilePicker* picker_create(PickerProgram program);
+FilePicker* picker_create(const PickerOptions& options);
 // Keys until a file is chosen (its full path, valid until picker_destroy) or
 // Esc (nullptr).
 const char* picker_run(FilePicker* p);

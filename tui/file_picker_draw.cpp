@@ -31,12 +31,6 @@ void slot_position(int slot, int& row, int& col) {
     col = kPickerLeft + 1 + 14 * (slot / 10);
 }
 
-const std::string& retry_message(PickerProgram program) {
-    static const std::string debugger = cp866::from_utf8("Не могу прочитать диск ! Enter - повтор, ESC - отмена.");
-    static const std::string assembler = cp866::from_utf8("Отказано в доступе ! Enter - повтор, ESC - отмена.");
-    return program == PickerProgram::debugger ? debugger : assembler;
-}
-
 }  // namespace
 
 void picker_draw_frame(const FilePicker&) {
@@ -86,7 +80,7 @@ void picker_draw_list(const FilePicker& p) {
 }
 
 void picker_draw_path(FilePicker& p) {
-    std::string text = fs_upper(fs_screen_text(p.path));
+    std::string text = fs_screen_text(p.path);
     if (text.size() < kPathDisplayWidth) text.resize(kPathDisplayWidth, ' ');
     else text = text.substr(0, 20) + "..." + text.substr(text.size() - 15) + " ";
     text.copy(p.path_display, kPathDisplayWidth);
@@ -94,17 +88,15 @@ void picker_draw_path(FilePicker& p) {
     put_text(kPickerTop + 14, kPickerLeft + 2, p.path_display, kAttr);
 }
 
-void picker_draw_help_line() {
-    static const std::string help =
-        cp866::from_utf8(" Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.");
+void picker_draw_help_line(const FilePicker& p) {
     scr_fill(make_cell(' ', kAttr), 24, 0, 24, kScreenCols - 1);
-    put_text(24, 0, help, kAttr);
+    put_text(24, 0, p.help_line.substr(0, kScreenCols), kAttr);
 }
 
 bool picker_retry_box(const FilePicker& p, int right) {
     constexpr int top = 7, left = 7, bottom = 9;
     Cell* saved = box_open(frames::single, 0x47, top, left, bottom, right);
-    if (saved) put_text(8, 9, retry_message(p.program), 0x47);
+    if (saved) put_text(8, 9, std::string_view(p.retry_message).substr(0, right - 9), 0x47);
     uint16_t k;
     do k = con_read_key();
     while (k != 0x000D && k != 0x001B);

@@ -28,7 +28,10 @@ struct DriveLabel {
 
 struct FilePicker {
     FramedWindow window;  // first, as in every window object
-    PickerProgram program = PickerProgram::debugger;
+    std::string extension;      // of the files listed
+    std::string help_line;      // CP866; empty: none
+    std::string retry_message;  // CP866
+    bool alt_f1_drive_mode = false;
     bool shown = false;   // the window is open
     FileServices fs;
     int saved_drive = 0, saved_first_drive = 0;
@@ -53,6 +56,6 @@ void picker_draw_label(const FilePicker& p, int label, uint8_t attr);
 void picker_draw_list(const FilePicker& p);
 void picker_draw_entry(const FilePicker& p, int entry, uint8_t attr);
 void picker_draw_path(FilePicker& p);
-void picker_draw_help_line();
+void picker_draw_help_line(const FilePicker& p);
 // The retry box of a guarded operation; true for Enter (retry), false for Esc.
 bool picker_retry_box(const FilePicker& p, int right);

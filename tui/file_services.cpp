@@ -228,7 +228,6 @@ std::string fs_lower(std::string_view cp866) {
 std::string fs_display_name(const DirEntry& e) {
     if (e.name == "..") return padded("..");
     std::string s = fs_screen_text(e.name);
-    if (!e.is_dir) s = fs_lower(s);
     size_t dot = s.rfind('.');
     size_t ext_len = dot == std::string::npos ? 0 : s.size() - dot - 1;
     if (dot != std::string::npos && dot > 0 && ext_len >= 1 && ext_len <= 3) {

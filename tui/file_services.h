@@ -53,8 +53,8 @@ std::string fs_screen_text(std::string_view utf8);
 // CP866 text in upper or lower case (Latin and Cyrillic letters).
 std::string fs_upper(std::string_view cp866);
 std::string fs_lower(std::string_view cp866);
-// The 13 CP866 columns an entry shows as: files lower case with the stem
-// left and the extension right ("prog      dbg"); a name too long for its
+// The 13 CP866 columns an entry shows as, in the name's own case: the stem
+// left and the extension right ("Prog      dbg"); a name too long for its
 // columns ends in '~'.
 std::string fs_display_name(const DirEntry& e);
 

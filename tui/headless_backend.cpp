@@ -9,14 +9,18 @@ void HeadlessBackend::type(std::string_view text) {
     for (unsigned char ch : text) keys_.push_back(key_for_char(ch));
 }
 
-void HeadlessBackend::present(const Cell*, int row, int col, bool visible) {
+void HeadlessBackend::present(const Cell* cells, int row, int col, bool visible) {
     ++presents;
+    if (record_presents) shown.emplace_back(cells, cells + kScreenRows * kScreenCols);
     cursor_row = row;
     cursor_col = col;
     cursor_visible = visible;
 }
 
 bool HeadlessBackend::wait_key(KeyCode& key, int timeout_ms) {
+    if (on_key_wait) on_key_wait(key_asks);
+    ++key_asks;
+    if (record_before_key) before_key.push_back(screen_shot());
     if (!keys_.empty()) {
         key = keys_.front();
         keys_.pop_front();
@@ -45,6 +49,19 @@ HeadlessScreen::~HeadlessScreen() {
 std::string screen_text(int row, int first, int last) {
     std::string out;
     for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(scr_peek(row, c))));
+    return out;
+}
+
+ScreenShot screen_shot() {
+    ScreenShot s(kScreenRows * kScreenCols);
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenCols; ++c) s[r * kScreenCols + c] = scr_peek(r, c);
+    return s;
+}
+
+std::string shot_text(const ScreenShot& s, int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(s, row, c))));
     return out;
 }
 

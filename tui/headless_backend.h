@@ -1,16 +1,34 @@
 // A backend without a terminal: the screen stays in the buffer and keys come
-// from a script. Tests drive every window, dialog and the whole debugger on it.
+// from a script. Tests drive every window, dialog and whole program on it.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tui/screen.h"
 
+// The whole screen, row by row (kScreenRows * kScreenCols cells).
+using ScreenShot = std::vector<Cell>;
+
 class HeadlessBackend : public ScreenBackend {
 public:
+    // Recording, for looking inside a modal loop afterwards: with
+    // record_before_key the screen is copied into before_key each time a key
+    // is asked for, with record_presents the cells shown into shown at each
+    // present. on_key_wait, when set, runs first at each ask, given how many
+    // asks came before (a test can change the world under a running dialog).
+    bool record_before_key = false;
+    bool record_presents = false;
+    std::vector<ScreenShot> before_key;
+    std::vector<ScreenShot> shown;
+    std::function<void(size_t asks_before)> on_key_wait;
+    size_t key_asks = 0;
+
     // When the script runs out, reads give this key (Esc by default); after
     // exhausted_limit such reads the program is stopped, so that a test whose
     // script is too short fails instead of hanging.
@@ -57,3 +75,9 @@ private:
 std::string screen_text(int row, int first = 0, int last = kScreenCols - 1);
 // The attribute of one cell.
 uint8_t screen_attr(int row, int col);
+
+// The same for a recorded screen, and a copy of the screen as it is now.
+ScreenShot screen_shot();
+inline Cell shot_cell(const ScreenShot& s, int row, int col) { return s[row * kScreenCols + col]; }
+inline uint8_t shot_attr(const ScreenShot& s, int row, int col) { return cell_attr(shot_cell(s, row, col)); }
+std::string shot_text(const ScreenShot& s, int row, int first = 0, int last = kScreenCols - 1);

@@ -267,16 +267,7 @@ namespace {
 class StringSource : public KeyInputSource {
 public:
     explicit StringSource(std::string_view s) {
-        std::u32string text;
-        std::string utf8(s);
-        for (size_t i = 0; i < utf8.size();) {
-            auto b = static_cast<unsigned char>(utf8[i]);
-            int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-            char32_t ch = extra ? (b & (0x3F >> extra)) : b;
-            ++i;
-            for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) ch = ch << 6 | (utf8[i] & 0x3F);
-            events_.push_back(static_cast<int>(ch));
-        }
+        for (size_t i = 0; i < s.size();) events_.push_back(static_cast<int>(cp866::decode_utf8(s, i)));
     }
     bool next(int& input, int) override {
         if (at_ >= events_.size()) return false;

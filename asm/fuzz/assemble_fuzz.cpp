@@ -7,7 +7,7 @@
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
-#include "tui/temp_dir.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 FILE* sink = nullptr;

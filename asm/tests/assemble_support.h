@@ -14,28 +14,25 @@
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
+#include "test_support/temp_dir.h"
 
 namespace asmtest {
 
 // Changes into a fresh temporary folder for the life of the object.
 class temp_folder {
 public:
-    temp_folder() {
-        char tmpl[] = "/tmp/asmcore_test.XXXXXX";
-        path_ = mkdtemp(tmpl);
+    temp_folder() : dir_("asmcore_test") {
         char here[4096];
-        old_ = getcwd(here, sizeof here);
-        EXPECT_EQ(chdir(path_.c_str()), 0);
+        old_ = getcwd(here, sizeof here) ? here : "/";
+        EXPECT_FALSE(dir_.path().empty());
+        EXPECT_EQ(chdir(dir_.path().c_str()), 0);
     }
-    ~temp_folder() {
-        (void)!chdir(old_.c_str());
-        std::string cmd = "rm -rf '" + path_ + "'";
-        (void)!std::system(cmd.c_str());
-    }
-    const std::string& path() const { return path_; }
+    ~temp_folder() { (void)!chdir(old_.c_str()); }
+    const std::string& path() const { return dir_.path(); }
 
 private:
-    std::string path_, old_;
+    TempDir dir_;
+    std::string old_;
 };
 
 inline void write_file(const std::string& name, const std::string& bytes) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assemble_support.h"
-#include "tui/tests/tmux_session.h"
+#include "test_support/tmux_session.h"
 
 using asmtest::read_file;
 using asmtest::temp_folder;

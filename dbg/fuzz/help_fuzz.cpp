@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "dbg/help_viewer.h"
-#include "tui/temp_dir.h"
+#include "test_support/temp_dir.h"
 #include "tui/headless_backend.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "emu/machine_state.h"
-#include "tui/temp_dir.h"
+#include "test_support/temp_dir.h"
 #include "tui/headless_backend.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dbg/saved_state.h"
 #include "emu/machine_state.h"
-#include "tui/temp_dir.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 std::string path;

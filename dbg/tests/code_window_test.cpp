@@ -108,7 +108,7 @@ TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOnKeepsTheListing) {
 }
 
 TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOffWalksTheWholeMemory) {
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     screen.model.code.start_point = top_line = 0x0200;
     screen.model.code.stop_at_start = 0;
     code_window_scroll_up(w);
@@ -204,7 +204,7 @@ TEST_F(CodeWindowTest, FollowBelowTheStartPointKeepsPCInView) {
 
 TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     std::optional<uint16_t> last;
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     screen.keys().type("2a0");
     screen.keys().push(key::Enter);
     code_window_start_point_command(w, last);

@@ -16,8 +16,8 @@
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
 #include "dbg/memory_window.h"
+#include "test_support/temp_dir.h"
 #include "tui/headless_backend.h"
-#include "tui/temp_dir.h"
 #include "tui/screen.h"
 
 // A scratch directory removed at the end of the test.
@@ -113,18 +113,12 @@ private:
     std::string startup_output_;
 };
 
-// A headless backend that keeps the whole screen's text each time a key is
-// asked for (a trace asks after every instruction).
-class ScreenRecordingBackend : public HeadlessBackend {
-public:
-    std::vector<std::vector<std::string>> screens;
-    bool wait_key(KeyCode& k, int timeout_ms) override {
-        std::vector<std::string> rows;
-        for (int r = 0; r < kScreenRows; ++r) rows.push_back(screen_text(r));
-        screens.push_back(rows);
-        return HeadlessBackend::wait_key(k, timeout_ms);
-    }
-};
+// The text of every row of a recorded screen.
+inline std::vector<std::string> shot_rows(const ScreenShot& shot) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kScreenRows; ++r) rows.push_back(shot_text(shot, r));
+    return rows;
+}
 
 // The code window's line j (0-9) as text, and its attribute.
 inline std::string code_line(int j) { return screen_text(3 + j, 6, 30); }

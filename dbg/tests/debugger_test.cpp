@@ -221,20 +221,9 @@ TEST(DebuggerKeys, MenuThenEscLeavesEverythingAsItWas) {
     EXPECT_EQ(whole_screen(), before);
 }
 
-// Notes row 24 each time a key is asked for.
-class RowRecordingBackend : public HeadlessBackend {
-public:
-    std::vector<std::string> rows;
-    std::vector<uint8_t> attrs;
-    bool wait_key(KeyCode& k, int timeout_ms) override {
-        rows.push_back(screen_text(24));
-        attrs.push_back(screen_attr(24, 1));
-        return HeadlessBackend::wait_key(k, timeout_ms);
-    }
-};
-
 TEST(DebuggerKeys, StatusLineIsBlankWhileTheMenuRuns) {
-    RowRecordingBackend backend;
+    HeadlessBackend backend;
+    backend.record_before_key = true;
     scr_close();
     scr_set_backend(&backend);
     backend.push({key::F10, key::Esc, key::AltX});
@@ -244,12 +233,19 @@ TEST(DebuggerKeys, StatusLineIsBlankWhileTheMenuRuns) {
     EXPECT_EQ(debugger_main(1, argv), kExitOk);
     testing::internal::GetCapturedStdout();
     scr_set_backend(nullptr);
-    ASSERT_EQ(backend.rows.size(), 3u);
-    EXPECT_EQ(backend.rows[0].substr(0, 6), " Alt+M");
-    EXPECT_EQ(backend.attrs[0], 0x74);
-    EXPECT_EQ(backend.rows[1], std::string(80, ' '));  // the menu waits for Esc
-    EXPECT_EQ(backend.attrs[1], 0x70);
-    EXPECT_EQ(backend.rows[2].substr(0, 6), " Alt+M");  // drawn again before Alt+X
+    // Row 24 as each key was asked for.
+    std::vector<std::string> rows;
+    std::vector<uint8_t> attrs;
+    for (const ScreenShot& shot : backend.before_key) {
+        rows.push_back(shot_text(shot, 24));
+        attrs.push_back(shot_attr(shot, 24, 1));
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].substr(0, 6), " Alt+M");
+    EXPECT_EQ(attrs[0], 0x74);
+    EXPECT_EQ(rows[1], std::string(80, ' '));  // the menu waits for Esc
+    EXPECT_EQ(attrs[1], 0x70);
+    EXPECT_EQ(rows[2].substr(0, 6), " Alt+M");  // drawn again before Alt+X
 }
 
 TEST(DebuggerKeys, MenuItemsReachTheirCommands) {

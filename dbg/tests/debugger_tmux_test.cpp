@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dbg/tests/debugger_session.h"
-#include "tui/tests/tmux_session.h"
+#include "test_support/tmux_session.h"
 
 TEST(DebuggerTerminal, DemoStepsRunsToBreakpointAndExits) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dbg/tests/debugger_session.h"
-#include "tui/tests/tmux_session.h"
+#include "test_support/tmux_session.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dbg/help_path.h"
+#include "test_support/temp_dir.h"
 #include "tui/cp866.h"
 #include "tui/headless_backend.h"
-#include "tui/temp_dir.h"
 
 namespace {
 

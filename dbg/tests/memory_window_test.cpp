@@ -198,7 +198,7 @@ TEST_F(MemoryWindowTest, LastDigitOnTheLastByteScrolls) {
 }
 
 TEST_F(MemoryWindowTest, AddressBoxMovesTheDump) {
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     screen.keys().push(key::Tab);
     screen.keys().type("1234");
     edit({key::Enter});
@@ -242,14 +242,14 @@ TEST_F(MemoryWindowTest, ValueBoxStoresTheTypedByte) {
 TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
     WindowTestScreen screen;
     memory_destroy(screen.model.memory);  // as when the memory could not be had
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     MemoryWindow w;
     ASSERT_EQ(memory_window_create(screen.model, &w), &w);  // opens no window
     screen.keys().push({key::Right, key::Enter});
     memory_window_edit(w);
     memory_window_refresh(w, 1);
     EXPECT_EQ(screen.keys().pending(), 2u);
-    EXPECT_EQ(RecordingBackend::copy_screen(), before);
+    EXPECT_EQ(screen_shot(), before);
     memory_window_destroy(&w, 0);
 }
 

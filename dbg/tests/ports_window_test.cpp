@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PortsWindowMoves,
                          [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PortsWindowTest, ValueBoxStoresTheLowByteOfThePort) {
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     screen.keys().push({key::Down, key::Enter});
     screen.keys().type("1A5");
     edit({key::Enter});

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RegisterWindowTest, ValueBoxStoresTheLowByteIn8BitRegisters) {
-    ScreenCopy before = RecordingBackend::copy_screen();
+    ScreenCopy before = screen_shot();
     screen.keys().push(key::Enter);
     screen.keys().type("1FF");
     edit({key::Enter});

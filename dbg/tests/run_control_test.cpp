@@ -174,7 +174,8 @@ TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
     };
     for (const Case& c : {Case{1, 1, 1}, Case{0, 0, 0}}) {
         SCOPED_TRACE(c.registers);
-        RecordingBackend backend;
+        HeadlessBackend backend;
+        backend.record_presents = true;
         RunSession s({0x3E, 0x01, 0x3C, 0xD3, 0x80, 0x3C, 0x76}, &backend);
         s.d.model.trace.trace_delay = 1;
         s.d.model.trace.show_ports = c.ports;

@@ -15,8 +15,8 @@
 #include "dbg/memory_window.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
+#include "test_support/temp_dir.h"
 #include "tui/headless_backend.h"
-#include "tui/temp_dir.h"
 
 namespace {
 

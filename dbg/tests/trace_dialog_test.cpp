@@ -87,16 +87,8 @@ TEST_F(TraceDialog, ControlsShowTheFocus) {
         uint8_t ok_attr, cansel_attr, bar_attr;
     };
     std::vector<Shot> shots;
-    class Recorder : public HeadlessBackend {
-    public:
-        std::vector<Shot>* shots = nullptr;
-        bool wait_key(KeyCode& k, int timeout) override {
-            shots->push_back({screen_text(18, 19, 30), screen_text(18, 39, 50), screen_attr(18, 19),
-                              screen_attr(18, 39), screen_attr(15, 18)});
-            return HeadlessBackend::wait_key(k, timeout);
-        }
-    } rec;
-    rec.shots = &shots;
+    HeadlessBackend rec;
+    rec.record_before_key = true;
     scr_close();
     scr_set_backend(&rec);
     scr_open();
@@ -107,6 +99,9 @@ TEST_F(TraceDialog, ControlsShowTheFocus) {
     scr_close();
     scr_set_backend(&screen.keys());
     scr_open();
+    for (const ScreenShot& s : rec.before_key)
+        shots.push_back({shot_text(s, 18, 19, 30), shot_text(s, 18, 39, 50), shot_attr(s, 18, 19), shot_attr(s, 18, 39),
+                         shot_attr(s, 15, 18)});
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[1].bar_attr, 0x0F);  // bar
     EXPECT_EQ(shots[2].ok, "►    Ok    ◄");  // Ok

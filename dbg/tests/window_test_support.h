@@ -10,33 +10,15 @@
 #include "tui/cp866.h"
 #include "tui/headless_backend.h"
 
-using ScreenCopy = std::vector<Cell>;
+using ScreenCopy = ScreenShot;
 
-class RecordingBackend : public HeadlessBackend {
-public:
-    std::vector<ScreenCopy> before_key;  // the screen as each key was awaited
-    std::vector<ScreenCopy> shown;       // the screen at each present
-
-    void present(const Cell* cells, int row, int col, bool visible) override {
-        HeadlessBackend::present(cells, row, col, visible);
-        shown.emplace_back(cells, cells + kScreenRows * kScreenCols);
-    }
-    bool wait_key(KeyCode& key, int timeout_ms) override {
-        before_key.push_back(copy_screen());
-        return HeadlessBackend::wait_key(key, timeout_ms);
-    }
-    static ScreenCopy copy_screen() {
-        ScreenCopy s;
-        for (int r = 0; r < kScreenRows; ++r)
-            for (int c = 0; c < kScreenCols; ++c) s.push_back(scr_peek(r, c));
-        return s;
-    }
-};
-
-// Opens the screen on a RecordingBackend, with a fresh model for the windows.
+// Opens the screen on a headless backend that records the screen before each
+// key and at each present, with a fresh model for the windows.
 class WindowTestScreen {
 public:
     WindowTestScreen() {
+        backend_.record_before_key = true;
+        backend_.record_presents = true;
         scr_close();
         scr_set_backend(&backend_);
         scr_open();
@@ -47,21 +29,18 @@ public:
     }
     WindowTestScreen(const WindowTestScreen&) = delete;
     WindowTestScreen& operator=(const WindowTestScreen&) = delete;
-    RecordingBackend& keys() { return backend_; }
+    HeadlessBackend& keys() { return backend_; }
 
     DebuggerModel model;
 
 private:
-    RecordingBackend backend_;
+    HeadlessBackend backend_;
 };
 
-inline Cell copy_cell(const ScreenCopy& s, int row, int col) { return s[row * kScreenCols + col]; }
-inline uint8_t copy_attr(const ScreenCopy& s, int row, int col) { return cell_attr(copy_cell(s, row, col)); }
-inline std::string copy_text(const ScreenCopy& s, int row, int first, int last) {
-    std::string out;
-    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(copy_cell(s, row, c))));
-    return out;
-}
+// The window tests' names for the recorded-screen readers.
+inline Cell copy_cell(const ScreenCopy& s, int row, int col) { return shot_cell(s, row, col); }
+inline uint8_t copy_attr(const ScreenCopy& s, int row, int col) { return shot_attr(s, row, col); }
+inline std::string copy_text(const ScreenCopy& s, int row, int first, int last) { return shot_text(s, row, first, last); }
 // The attributes of one row's columns first ... last, as a string of
 // two-digit hexadecimal numbers separated by blanks.
 inline std::string attrs_of(int row, int first, int last) {

@@ -7,13 +7,7 @@
 
 namespace {
 
-std::string shot_text(const SnapshotBackend::Screen& s, int row, int first, int last) {
-    std::string out;
-    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(s, row, c))));
-    return out;
-}
-
-bool box_shown(const SnapshotBackend::Screen& s) {
+bool box_shown(const ScreenShot& s) {
     return shot_text(s, 7, 7, 7) == "┌" && shot_text(s, 9, 65, 65) == "┘" && cell_attr(shot_cell(s, 8, 9)) == 0x47;
 }
 
@@ -29,12 +23,12 @@ void make_tree(const TempTree& t) {
 
 TEST(FilePickerErrors, RetryBoxRetriesWithEnterUntilTheDirectoryCanBeRead) {
     struct Case {
-        PickerProgram program;
+        const PickerOptions& options;
         const char* message;
         const char* file;
     } cases[] = {
-        {PickerProgram::debugger, "Не могу прочитать диск ! Enter - повтор, ESC - отмена.", "locked/x.dbg"},
-        {PickerProgram::assembler, "Отказано в доступе ! Enter - повтор, ESC - отмена.", "locked/x.asm"},
+        {kDbgFiles, "Не могу прочитать диск ! Enter - повтор, ESC - отмена.", "locked/x.dbg"},
+        {kAsmFiles, "Отказано в доступе ! Enter - повтор, ESC - отмена.", "locked/x.asm"},
     };
     for (const Case& c : cases) {
         TempTree t;
@@ -44,10 +38,10 @@ TEST(FilePickerErrors, RetryBoxRetriesWithEnterUntilTheDirectoryCanBeRead) {
         SnapshotScreen s;
         // Other keys in the box are ignored; Enter retries.
         s.keys().push({key::Down, key::Enter, key::Space, key::Enter, key::Enter, key::Down, key::Enter});
-        TestPicker p(c.program);
+        TestPicker p(c.options);
         DiskErrorGuard guard;
         EXPECT_EQ(p.run(), t.path(c.file));
-        const auto& shots = s.keys().shots;
+        const auto& shots = s.keys().before_key;
         ASSERT_EQ(shots.size(), 7u);
         EXPECT_FALSE(box_shown(shots[1]));
         for (int i : {2, 3, 4}) EXPECT_TRUE(box_shown(shots[i])) << i;
@@ -63,10 +57,10 @@ void expect_give_up(const TempTree& t, SnapshotScreen& s, bool box_expected) {
     s.keys().push({key::Down, key::Enter});
     if (box_expected) s.keys().push(key::Esc);
     s.keys().push(key::Esc);
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), box_expected ? 4u : 3u);
     if (box_expected) {
         EXPECT_TRUE(box_shown(shots[2]));
@@ -104,9 +98,9 @@ TEST(FilePickerErrors, WithoutTheGuardAnUnreadableDirectoryIsLeftQuietly) {
     fs_set_read_fault([&](const std::string& dir) { return dir == t.path("locked"); });
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), "<none>");
-    for (const auto& shot : s.keys().shots) EXPECT_FALSE(box_shown(shot));
+    for (const auto& shot : s.keys().before_key) EXPECT_FALSE(box_shown(shot));
     EXPECT_EQ(p->path, t.root());
     EXPECT_EQ(p->entry_count, 3);
 }
@@ -117,14 +111,14 @@ TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
     t.file("a.asm");
     t.enter();
     SnapshotScreen s;
-    s.keys().before_key = [&](size_t n) {
+    s.keys().on_key_wait = [&](size_t n) {
         if (n == 3) std::filesystem::remove_all(t.path("gone"));
     };
     s.keys().push({key::Down, key::Enter, key::Down, key::Enter, key::Esc, key::Esc, key::Esc});
-    TestPicker p(PickerProgram::debugger);
+    TestPicker p(kDbgFiles);
     DiskErrorGuard guard;
     EXPECT_EQ(p.run(), "<none>");
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), 7u);
     // Reading the current directory has the wider box, the search the narrower.
     EXPECT_EQ(shot_text(shots[4], 9, 67, 67), "┘");
@@ -132,7 +126,7 @@ TEST(FilePickerErrors, DirectoryGoneUnderThePickerShowsBothBoxes) {
     EXPECT_NE(shot_text(shots[5], 9, 67, 67), "┘");
     EXPECT_FALSE(box_shown(shots[6]));
     EXPECT_EQ(p->path, t.root());
-    EXPECT_EQ(p->entry_count, 1);  // "..": no sources for the debugger
+    EXPECT_EQ(p->entry_count, 1);  // "..": no ".dbg" file there
     EXPECT_FALSE(p->failed);
 }
 
@@ -142,7 +136,7 @@ TEST(FilePickerErrors, UnreadableStartDirectoryFailsThePicker) {
     fs_set_read_fault([&](const std::string& dir) { return dir == t.root(); });
     SnapshotScreen s;
     s.keys().push(key::Enter);
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     ASSERT_TRUE(p.get());
     EXPECT_TRUE(p->failed);
     EXPECT_EQ(p.run(), "<none>");
@@ -156,7 +150,7 @@ TEST(FilePickerErrors, StartDirectoryLostDuringTheRunLeavesOnlyEsc) {
     fs_set_read_fault([&](const std::string& dir) { return broken && (dir == t.root() || dir == t.path("locked")); });
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter, key::Up, key::Enter, key::Tab, key::Enter, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     broken = true;
     EXPECT_EQ(p.run(), "<none>");
     EXPECT_TRUE(p->failed);

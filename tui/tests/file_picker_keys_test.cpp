@@ -71,7 +71,7 @@ TEST(FilePickerKeys, MovingAndScrolling) {
         for (auto [k, times] : m.keys)
             for (int i = 0; i < times; ++i) s.keys().push(k);
         s.keys().push(key::Esc);
-        TestPicker p(PickerProgram::assembler);
+        TestPicker p(kAsmFiles);
         ASSERT_EQ(p->entry_count, m.count);
         EXPECT_EQ(p.run(), "<none>");
         SCOPED_TRACE("count " + std::to_string(m.count) + ", case ending at " + std::to_string(m.selected));
@@ -90,9 +90,9 @@ TEST(FilePickerKeys, TabThenEscLeavesDriveAndListAsTheyWere) {
         t.enter();
         SnapshotScreen s;
         s.keys().push({key::Down, key::Tab, key::Right, key::Up, leave, key::Esc});
-        TestPicker p(PickerProgram::assembler);
+        TestPicker p(kAsmFiles);
         EXPECT_EQ(p.run(), "<none>");
-        const auto& shots = s.keys().shots;
+        const auto& shots = s.keys().before_key;
         ASSERT_EQ(shots.size(), 6u);
         // In drive mode the cursor is on the label and the entry is plain.
         EXPECT_EQ(cell_attr(shot_cell(shots[2], 3, 27)), 0x0F);
@@ -116,10 +116,10 @@ TEST(FilePickerKeys, ChangeDriveToRootAndBack) {
     t.enter("home/proj");
     SnapshotScreen s;
     s.keys().push({key::Tab, key::Left, key::Enter, key::Tab, key::Right, key::Enter, key::Down, key::Enter});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(screen_attr(3, 30), 0x1F);  // started under home
     EXPECT_EQ(p.run(), t.path("home/proj/a.asm"));
-    const auto& root = s.keys().shots[3];
+    const auto& root = s.keys().before_key[3];
     std::string path;
     for (int c = 16; c < 16 + 39; ++c) path += static_cast<char>(cell_char(shot_cell(root, 16, c)));
     EXPECT_EQ(path, "/" + std::string(38, ' '));
@@ -129,7 +129,7 @@ TEST(FilePickerKeys, ChangeDriveToRootAndBack) {
     EXPECT_EQ(cell_attr(shot_cell(root, slot_row(0), slot_col(0))), 0x07);
 }
 
-TEST(FilePickerKeys, AltF1ChangesDriveInTheDebuggerOnly) {
+TEST(FilePickerKeys, AltF1ChangesDriveWhenAsked) {
     TempTree t;
     t.dir("home");
     t.file("home/h.dbg");
@@ -137,7 +137,7 @@ TEST(FilePickerKeys, AltF1ChangesDriveInTheDebuggerOnly) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::AltF1, key::Right, key::Enter, key::Down, key::Enter});
-    TestPicker p(PickerProgram::debugger);
+    TestPicker p(kDbgFiles);
     EXPECT_EQ(p.run(), t.path("home/h.dbg"));
     EXPECT_EQ(p->current_drive, 1);
 }
@@ -150,7 +150,7 @@ TEST(FilePickerKeys, RefusedDriveIsMarkedAndTheListStays) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::Down, key::Tab, key::Right, key::Enter, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     std::filesystem::remove(t.path("home"));
     EXPECT_EQ(p.run(), "<none>");
     EXPECT_EQ(screen_attr(3, 30), 0x37);
@@ -167,7 +167,7 @@ TEST(FilePickerKeys, EscGivesBackNothingAndOtherKeysAreIgnored) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::F1, key::PgDn, key::Space, key::Esc});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), "<none>");
     EXPECT_EQ(s.keys().pending(), 0u);
     EXPECT_EQ(p->selected, 0);

@@ -15,12 +15,9 @@ std::string repeat(const char* s, int n) {
 
 std::string path_row() { return screen_text(kPickerTop + 14, kPickerLeft + 2, kPickerLeft + 2 + 38); }
 
-std::string padded_upper(const std::string& path) {
-    std::string up = cp866::to_utf8(fs_upper(path));
-    return up + std::string(39 - up.size(), ' ');
-}
+std::string padded(const std::string& path) { return path + std::string(39 - path.size(), ' '); }
 
-TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
+TEST(FilePickerLayout, WindowStripListPathAndHelpLine) {
     TempTree t;
     t.dir("WORK");
     t.dir("home");
@@ -30,7 +27,7 @@ TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::Down, key::Down, key::Down, key::Enter});
-    TestPicker p(PickerProgram::debugger);
+    TestPicker p(kDbgFiles);
     ASSERT_TRUE(p.get());
     ASSERT_FALSE(p->failed);
 
@@ -46,11 +43,11 @@ TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
     EXPECT_EQ(screen_text(15, 14, 57), "╟" + repeat("─", 13) + "┴" + repeat("─", 13) + "┴" + repeat("─", 14) + "╢");
     EXPECT_EQ(screen_text(17, 14, 57), "╟" + repeat("─", 42) + "╢");
     EXPECT_EQ(screen_text(19, 14, 57), "╚" + repeat("═", 42) + "╝");
-    EXPECT_EQ(path_row(), padded_upper(t.root()));
+    EXPECT_EQ(path_row(), padded(t.root()));
     EXPECT_EQ(slot_text(0), "..           ");
     EXPECT_EQ(slot_text(1), "WORK         ");
     EXPECT_EQ(slot_text(2), "home         ");
-    EXPECT_EQ(slot_text(3), "prog      dbg");
+    EXPECT_EQ(slot_text(3), "PROG      DBG");
     EXPECT_EQ(slot_text(4), std::string(13, ' '));
     EXPECT_EQ(screen_attr(slot_row(3), slot_col(3)), 0x17);
     const std::string help = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.";
@@ -60,12 +57,12 @@ TEST(FilePickerLayout, DebuggerWindowStripListPathAndHelpLine) {
     EXPECT_EQ(p.run(), t.path("PROG.DBG"));
     EXPECT_FALSE(s.keys().cursor_visible);
     // Before the first key entry 0 was highlighted, before the last one entry 3.
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.front(), slot_row(0), slot_col(0))), 0x07);
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(3), slot_col(3) + 12)), 0x07);
-    EXPECT_EQ(cell_attr(shot_cell(s.keys().shots.back(), slot_row(0), slot_col(0))), 0x17);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.front(), slot_row(0), slot_col(0))), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.back(), slot_row(3), slot_col(3) + 12)), 0x07);
+    EXPECT_EQ(cell_attr(shot_cell(s.keys().before_key.back(), slot_row(0), slot_col(0))), 0x17);
 }
 
-TEST(FilePickerLayout, AssemblerListsSourcesAndLeavesRowTwentyFourAlone) {
+TEST(FilePickerLayout, WithoutAHelpLineRowTwentyFourIsLeftAlone) {
     TempTree t;
     t.file("PROG.DBG");
     t.file("Main.ASM");
@@ -74,10 +71,10 @@ TEST(FilePickerLayout, AssemblerListsSourcesAndLeavesRowTwentyFourAlone) {
     SnapshotScreen s;
     scr_fill(make_cell('x', 0x4E), 0, 0, 24, 79);
     s.keys().push({key::AltF1, key::Down, key::Enter});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(screen_text(3, 16, 36), "Drive:      /        ");
     EXPECT_EQ(slot_text(0), "..           ");
-    EXPECT_EQ(slot_text(1), "main      asm");
+    EXPECT_EQ(slot_text(1), "Main      ASM");
     EXPECT_EQ(slot_text(2), std::string(13, ' '));
     EXPECT_EQ(screen_text(24), std::string(80, 'x'));
     // Alt+F1 means nothing here: Down and Enter pick the source.
@@ -126,7 +123,7 @@ TEST(FilePickerLayout, DestroyPutsTheScreenBackAndKeepsTheWorkingDirectory) {
         for (int c = 0; c < 80; ++c) before.push_back(scr_peek(r, c));
     {
         s.keys().push({key::Down, key::Enter, key::Esc});
-        TestPicker p(PickerProgram::assembler);
+        TestPicker p(kAsmFiles);
         EXPECT_EQ(p.run(), "<none>");
     }
     std::vector<Cell> after;
@@ -146,11 +143,11 @@ TEST(FilePickerDirectories, EnterADirectoryAndComeBackWithParent) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter, key::Enter, key::Down, key::Enter, key::Down, key::Enter});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(p.run(), t.path("WORK/inner.asm"));
-    const auto& shots = s.keys().shots;
+    const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), 7u);
-    auto text_in = [&](const SnapshotBackend::Screen& sc, int slot) {
+    auto text_in = [&](const ScreenShot& sc, int slot) {
         std::string out;
         for (int c = 0; c < 13; ++c)
             out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(sc, slot_row(slot), slot_col(slot) + c))));
@@ -170,7 +167,7 @@ TEST(FilePickerDirectories, RootHasNoParentEntry) {
     TempTree t;
     (void)!chdir("/");
     SnapshotScreen s;
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     ASSERT_FALSE(p->failed);
     ASSERT_GT(p->entry_count, 0);
     for (int i = 0; i < p->entry_count; ++i) EXPECT_NE(p->entries[i].name, "..");
@@ -184,7 +181,7 @@ TEST(FilePickerNames, LongNameIsShortenedOnScreenAndReturnedWhole) {
     t.enter();
     SnapshotScreen s;
     s.keys().push({key::Down, key::Enter});
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     EXPECT_EQ(slot_text(1), "a_really~ asm");
     EXPECT_EQ(p.run(), t.path("a_really_long_program_name.asm"));
 }
@@ -197,9 +194,8 @@ TEST(FilePickerNames, PathDisplayOfFortyFiveCharacters) {
     std::string path = t.path(sub);
     ASSERT_EQ(path.size(), 45u);
     SnapshotScreen s;
-    TestPicker p(PickerProgram::assembler);
-    std::string up = cp866::to_utf8(fs_upper(path));
-    EXPECT_EQ(path_row(), up.substr(0, 20) + "..." + up.substr(30) + " ");
+    TestPicker p(kAsmFiles);
+    EXPECT_EQ(path_row(), path.substr(0, 20) + "..." + path.substr(30) + " ");
 }
 
 TEST(FilePickerNames, ListStopsAtSixHundredEntries) {
@@ -207,7 +203,7 @@ TEST(FilePickerNames, ListStopsAtSixHundredEntries) {
     for (int i = 0; i < 650; ++i) t.file("f" + std::to_string(1000 + i) + ".asm");
     t.enter();
     SnapshotScreen s;
-    TestPicker p(PickerProgram::assembler);
+    TestPicker p(kAsmFiles);
     ASSERT_EQ(p->entry_count, 600);
     EXPECT_EQ(p->entries[0].name, "..");
     EXPECT_EQ(p->entries[599].name, "f1598.asm");

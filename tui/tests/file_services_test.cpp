@@ -169,13 +169,14 @@ TEST(FileServicesNames, DisplayNames) {
         const char* shown;  // UTF-8
     } cases[] = {
         {"prog.dbg", false, "prog      dbg"},
-        {"PROG.DBG", false, "prog      dbg"},
+        {"PROG.DBG", false, "PROG      DBG"},
         {"x.asm", false, "x         asm"},
         {"abcdefghi.asm", false, "abcdefghi asm"},
         {"a_really_long_program_name.asm", false, "a_really~ asm"},
+        {"A_Really_Long_Name.ASM", false, "A_Really~ ASM"},
         {"my prog.asm", false, "my prog   asm"},
-        {"ПРОГРАММА.asm", false, "программа asm"},
-        {"Ёлка.ASM", false, "ёлка      asm"},
+        {"ПРОГРАММА.asm", false, "ПРОГРАММА asm"},
+        {"Ёлка.ASM", false, "Ёлка      ASM"},
         {"bad\xff.asm", false, "bad?      asm"},
         {"日本.asm", false, "??        asm"},
         {"tab\there.asm", false, "tab?here  asm"},

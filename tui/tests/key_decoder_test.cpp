@@ -62,7 +62,9 @@ TEST(KeyDecoder, ByteSequencesOfXtermTmuxAndConsoles) {
 }
 
 TEST(KeyDecoder, UnknownSequencesGiveNoKey) {
-    for (const char* s : {"\033[99~", "\033[?1;2c", "\033[200~", "\033Oz", "\033[[Z", "\033[1;5Y", "€"})
+    // The last three are not UTF-8: a cut-off "р", an overlong NUL, a stray byte.
+    for (const char* s : {"\033[99~", "\033[?1;2c", "\033[200~", "\033Oz", "\033[[Z", "\033[1;5Y", "€", "\xD1",
+                          "\xC0\x80", "\xFF"})
         EXPECT_EQ(decode_bytes(s), 0) << s + 1;
 }
 

@@ -14,28 +14,6 @@ namespace {
 // length), "Выход" without items (3).
 constexpr uint16_t kFile = 1, kRun = 2, kQuit = 3;
 
-using Snapshot = std::vector<Cell>;
-
-// A headless backend that keeps the screen as it was before each key read,
-// so that a test can look inside a modal run.
-class SnapshotBackend : public HeadlessBackend {
-public:
-    std::vector<Snapshot> snaps;
-    bool wait_key(KeyCode& key, int timeout_ms) override {
-        Snapshot s(kScreenRows * kScreenCols);
-        scr_save(s.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
-        snaps.push_back(s);
-        return HeadlessBackend::wait_key(key, timeout_ms);
-    }
-};
-
-std::string snap_text(const Snapshot& s, int row, int first, int last) {
-    std::string out;
-    for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(s[row * kScreenCols + c])));
-    return out;
-}
-uint8_t snap_attr(const Snapshot& s, int row, int col) { return cell_attr(s[row * kScreenCols + col]); }
-
 std::vector<Cell> whole_screen() {
     std::vector<Cell> cells(kScreenRows * kScreenCols);
     scr_save(cells.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
@@ -45,6 +23,7 @@ std::vector<Cell> whole_screen() {
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
+        keys.record_before_key = true;
         scr_close();
         scr_set_backend(&keys);
         scr_open();
@@ -70,9 +49,9 @@ protected:
     }
 
     static std::string t(const char* utf8) { return cp866::from_utf8(utf8); }
-    // Runs the menu on the keys; snaps[k] is the screen before key k was read.
+    // Runs the menu on the keys; before_key[k] is the screen before key k was read.
     uint16_t run(std::initializer_list<KeyCode> script) {
-        keys.snaps.clear();
+        keys.before_key.clear();
         keys.push(script);
         uint16_t id = menu_run(m);
         EXPECT_EQ(keys.pending(), 0u) << "keys left over";
@@ -80,7 +59,7 @@ protected:
         EXPECT_EQ(m->window.saved, 0) << "drop-down left open";
         return id;
     }
-    SnapshotBackend keys;
+    HeadlessBackend keys;
     MenuBar* m = nullptr;
     std::vector<Cell> before;
 };
@@ -94,10 +73,10 @@ TEST_F(Menu, BarShowsTitlesInItsColours) {
 
 TEST_F(Menu, EnterOnATitleOpensItsDropDownAndChoosesTheItem) {
     EXPECT_EQ(run({key::Right, key::Enter, key::Down, key::Enter}), 22);
-    const Snapshot& open = keys.snaps[2];
-    EXPECT_EQ(snap_attr(open, 0, 10), 0x07);  // "Запуск" highlighted
-    EXPECT_EQ(snap_attr(open, 0, 2), 0x70);
-    EXPECT_EQ(snap_attr(open, 2, 10), 0x07);  // its first item
+    const ScreenShot& open = keys.before_key[2];
+    EXPECT_EQ(shot_attr(open, 0, 10), 0x07);  // "Запуск" highlighted
+    EXPECT_EQ(shot_attr(open, 0, 2), 0x70);
+    EXPECT_EQ(shot_attr(open, 2, 10), 0x07);  // its first item
     EXPECT_EQ(whole_screen(), before);
 }
 
@@ -105,38 +84,38 @@ TEST_F(Menu, ReopeningHighlightsTheTitleAndItemUsedLast) {
     EXPECT_EQ(run({key::Right, key::Down, key::Down, key::Down, key::Enter}), 23);
     EXPECT_EQ(whole_screen(), before);
     EXPECT_EQ(run({key::Down, key::Esc}), 0xFFFF);
-    EXPECT_EQ(snap_attr(keys.snaps[0], 0, 10), 0x07);  // the run starts on "Запуск"
-    EXPECT_EQ(snap_attr(keys.snaps[0], 1, 10), 0x30);  // without drop-down
-    const Snapshot& open = keys.snaps[1];
-    EXPECT_EQ(snap_attr(open, 4, 10), 0x07);  // "Прогон", row 2 + 2
-    EXPECT_EQ(snap_attr(open, 2, 10), 0x70);
-    EXPECT_EQ(snap_attr(open, 3, 10), 0x70);
+    EXPECT_EQ(shot_attr(keys.before_key[0], 0, 10), 0x07);  // the run starts on "Запуск"
+    EXPECT_EQ(shot_attr(keys.before_key[0], 1, 10), 0x30);  // without drop-down
+    const ScreenShot& open = keys.before_key[1];
+    EXPECT_EQ(shot_attr(open, 4, 10), 0x07);  // "Прогон", row 2 + 2
+    EXPECT_EQ(shot_attr(open, 2, 10), 0x70);
+    EXPECT_EQ(shot_attr(open, 3, 10), 0x70);
 }
 
 TEST_F(Menu, DropDownIsAsWideAsItsLongestItem) {
     run({key::Right, key::Down, key::Down, key::Esc});
-    const Snapshot& s = keys.snaps[3];
+    const ScreenShot& s = keys.before_key[3];
     // Frame from column 9 to 10 + 18, the longest item text; rows 1 to 5.
-    EXPECT_EQ(snap_text(s, 1, 9, 28), "┌──────────────────╖");
-    EXPECT_EQ(snap_text(s, 2, 9, 28), "│Шаг               ║");
-    EXPECT_EQ(snap_text(s, 3, 9, 28), "│Трасса с задержкой║");
-    EXPECT_EQ(snap_text(s, 4, 9, 28), "│Прогон            ║");
-    EXPECT_EQ(snap_text(s, 5, 9, 28), "╘══════════════════╝");
+    EXPECT_EQ(shot_text(s, 1, 9, 28), "┌──────────────────╖");
+    EXPECT_EQ(shot_text(s, 2, 9, 28), "│Шаг               ║");
+    EXPECT_EQ(shot_text(s, 3, 9, 28), "│Трасса с задержкой║");
+    EXPECT_EQ(shot_text(s, 4, 9, 28), "│Прогон            ║");
+    EXPECT_EQ(shot_text(s, 5, 9, 28), "╘══════════════════╝");
     // The highlight bar covers the whole width, here of the long item; on a
     // short item (snapshot 2: "Шаг") too.
     for (int c = 10; c < 28; ++c) {
-        EXPECT_EQ(snap_attr(s, 3, c), 0x07) << c;
-        EXPECT_EQ(snap_attr(keys.snaps[2], 2, c), 0x07) << c;
-        EXPECT_EQ(snap_attr(s, 2, c), 0x70) << c;
+        EXPECT_EQ(shot_attr(s, 3, c), 0x07) << c;
+        EXPECT_EQ(shot_attr(keys.before_key[2], 2, c), 0x07) << c;
+        EXPECT_EQ(shot_attr(s, 2, c), 0x70) << c;
     }
-    EXPECT_EQ(snap_attr(s, 3, 28), 0x70);
+    EXPECT_EQ(shot_attr(s, 3, 28), 0x70);
     // Shadow: two columns right from row 2, one row below from column 11.
-    EXPECT_EQ(snap_attr(s, 1, 29), 0x30);
-    EXPECT_EQ(snap_attr(s, 2, 29), 0x07);
-    EXPECT_EQ(snap_attr(s, 5, 30), 0x07);
-    EXPECT_EQ(snap_attr(s, 6, 10), 0x30);
-    EXPECT_EQ(snap_attr(s, 6, 11), 0x07);
-    EXPECT_EQ(snap_text(s, 6, 11, 11), snap_text(before, 6, 11, 11));
+    EXPECT_EQ(shot_attr(s, 1, 29), 0x30);
+    EXPECT_EQ(shot_attr(s, 2, 29), 0x07);
+    EXPECT_EQ(shot_attr(s, 5, 30), 0x07);
+    EXPECT_EQ(shot_attr(s, 6, 10), 0x30);
+    EXPECT_EQ(shot_attr(s, 6, 11), 0x07);
+    EXPECT_EQ(shot_text(s, 6, 11, 11), shot_text(before, 6, 11, 11));
     EXPECT_EQ(whole_screen(), before);
 }
 
@@ -146,19 +125,19 @@ TEST_F(Menu, SeparatorsAreSkippedBothWays) {
     EXPECT_EQ(run({key::Down, key::Down, key::Enter}), 11);
     EXPECT_EQ(run({key::Down, key::Up, key::Enter}), 12);
     EXPECT_EQ(run({key::Down, key::Up, key::Enter}), 11);
-    const Snapshot& s = keys.snaps[1];
-    EXPECT_EQ(snap_text(s, 3, 1, 13), "│───────────║");
-    EXPECT_EQ(snap_attr(s, 3, 2), 0x70);
-    EXPECT_EQ(snap_attr(s, 4, 2), 0x07);  // opened on 12, the item used last
+    const ScreenShot& s = keys.before_key[1];
+    EXPECT_EQ(shot_text(s, 3, 1, 13), "│───────────║");
+    EXPECT_EQ(shot_attr(s, 3, 2), 0x70);
+    EXPECT_EQ(shot_attr(s, 4, 2), 0x07);  // opened on 12, the item used last
 }
 
 TEST_F(Menu, RightWrapsAndKeepsTheDropDownOpen) {
     // From "Выход" (no items) Right wraps to "Файл" and opens it, Left wraps back.
     EXPECT_EQ(run({key::Down, key::Left, key::Right, key::Down, key::Enter}), 12);
-    EXPECT_EQ(snap_attr(keys.snaps[2], 0, 20), 0x07);  // "Выход", nothing open
-    EXPECT_EQ(snap_attr(keys.snaps[2], 1, 1), 0x30);
-    EXPECT_EQ(snap_text(keys.snaps[3], 1, 1, 1), "┌");  // "Файл" open again
-    EXPECT_EQ(snap_attr(keys.snaps[3], 2, 2), 0x07);
+    EXPECT_EQ(shot_attr(keys.before_key[2], 0, 20), 0x07);  // "Выход", nothing open
+    EXPECT_EQ(shot_attr(keys.before_key[2], 1, 1), 0x30);
+    EXPECT_EQ(shot_text(keys.before_key[3], 1, 1, 1), "┌");  // "Файл" open again
+    EXPECT_EQ(shot_attr(keys.before_key[3], 2, 2), 0x07);
     EXPECT_EQ(run({key::Left, key::Right, key::Down, key::Enter}), 12);
     EXPECT_EQ(run({key::Right, key::Right, key::Right, key::Enter, key::Enter}), 12);
     // Left in state 1 just moves: Enter then opens.

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "tui/tests/tmux_session.h"
+#include "test_support/tmux_session.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "tui/tests/file_picker_tree.h"
-#include "tui/tests/tmux_session.h"
+#include "test_support/temp_dir.h"
+#include "test_support/tmux_session.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ const std::string kMras = std::string(KIT_BIN_DIR) + "/mras";
 
 bool can_run() { return std::filesystem::exists(kMras) && TmuxSession::available(); }
 
-TEST(FilePickerTmux, MrasWithoutArgumentsPicksAndAssemblesASource) {
+TEST(DriverPickerTmux, MrasWithoutArgumentsPicksAndAssemblesASource) {
     if (!can_run()) GTEST_SKIP() << "needs tmux and " << kMras;
-    TempTree t;
-    t.dir("src");
-    std::ofstream(t.path("src/count.asm")) << "\tmvi\tb,10\n\tmvi\ta,0\nagain:\tadd\tb\n\tdcr\tb\n\tjnz\tagain\n\thlt\n";
-    t.file("notes.txt");
-    TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.root()});
+    TempDir t("picker");
+    std::filesystem::create_directories(t.file("src"));
+    std::ofstream(t.file("src/count.asm")) << "\tmvi\tb,10\n\tmvi\ta,0\nagain:\tadd\tb\n\tdcr\tb\n\tjnz\tagain\n\thlt\n";
+    std::ofstream(t.file("notes.txt")) << "\tNOP\n";
+    TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.path()});
     ASSERT_TRUE(pane.wait_for("Drive:")) << pane.capture();
     EXPECT_TRUE(pane.wait_for("src")) << pane.capture();
     pane.keys("Down");
@@ -33,23 +33,23 @@ TEST(FilePickerTmux, MrasWithoutArgumentsPicksAndAssemblesASource) {
     std::string shown = pane.capture();
     EXPECT_NE(shown.find("ошибок не найдено"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Drive:"), std::string::npos) << shown;
-    EXPECT_TRUE(std::filesystem::exists(t.path("src/count.lst")));
-    EXPECT_TRUE(std::filesystem::exists(t.path("src/count.dbg")));
+    EXPECT_TRUE(std::filesystem::exists(t.file("src/count.lst")));
+    EXPECT_TRUE(std::filesystem::exists(t.file("src/count.dbg")));
     EXPECT_TRUE(pane.terminal_given_back());
 }
 
-TEST(FilePickerTmux, EscLeavesWithoutAnyOutput) {
+TEST(DriverPickerTmux, EscLeavesWithoutAnyOutput) {
     if (!can_run()) GTEST_SKIP() << "needs tmux and " << kMras;
-    TempTree t;
-    t.file("a.asm");
-    TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.root()});
+    TempDir t("picker");
+    std::ofstream(t.file("a.asm")) << "\tNOP\n";
+    TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.path()});
     ASSERT_TRUE(pane.wait_for("Drive:")) << pane.capture();
     pane.keys("Escape");
     ASSERT_EQ(pane.exit_status(), 0) << pane.capture();
     // Nothing but the wrapper's own lines: the program printed nothing.
     EXPECT_EQ(pane.capture().rfind("EXIT=0", 0), 0u) << pane.capture();
     EXPECT_TRUE(pane.terminal_given_back());
-    EXPECT_FALSE(std::filesystem::exists(t.path("mras.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(t.file("mras.tmp")));
 }
 
 }  // namespace
