@@ -9,7 +9,7 @@
 
 // What the calling program asks of the picker. Texts are UTF-8.
 struct PickerOptions {
-    std::string_view extension;      // the files listed, with its dot (".txt"); directories always
+    std::string_view extension;      // the files listed, with the dot (".txt", or ".dbg .hex"); directories always
     std::string_view help_line;      // drawn across row 24; empty leaves the row as it is
     std::string_view retry_message;  // the box shown while a directory cannot be read
     bool alt_f1_drive_mode = false;  // Alt+F1 opens the drive strip, as Tab does

@@ -77,6 +77,18 @@ bool ends_with_ext(const std::string& name, std::string_view ext) {
     return true;
 }
 
+// exts is one extension or several separated by blanks (".dbg .hex").
+bool ends_with_any_ext(const std::string& name, std::string_view exts) {
+    while (!exts.empty()) {
+        const size_t blank = exts.find(' ');
+        const std::string_view ext = exts.substr(0, blank);
+        if (!ext.empty() && ends_with_ext(name, ext)) return true;
+        if (blank == std::string_view::npos) break;
+        exts.remove_prefix(blank + 1);
+    }
+    return false;
+}
+
 // Whether a directory entry is a directory or a regular file; links are
 // followed. Anything else (devices, pipes, dangling links) is neither.
 enum class Kind { dir, file, other };
@@ -177,7 +189,7 @@ bool fs_list_dir(const std::string& dir, std::string_view ext, std::vector<DirEn
         if (name.empty() || name[0] == '.') continue;
         Kind k = kind_of(dir, e);
         if (k == Kind::dir) dirs.push_back({name, true});
-        else if (k == Kind::file && ends_with_ext(name, ext)) files.push_back({name, false});
+        else if (k == Kind::file && ends_with_any_ext(name, ext)) files.push_back({name, false});
         errno = 0;
     }
     bool read_error = errno != 0;

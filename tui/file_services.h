@@ -41,7 +41,8 @@ bool fs_current_dir(const FileServices& fs, std::string& dir);
 // Makes an absolute path the current drive's directory when it names one.
 bool fs_change_dir(FileServices& fs, const std::string& dir);
 // Entries of dir: directories (".." except at "/") then regular files whose
-// names end in ext (case ignored), each in name order, "." and hidden names
+// names end in ext, or in one of several extensions separated by blanks
+// (".dbg .hex"), case ignored, each in name order, "." and hidden names
 // left out. An unreadable directory gives false and raises the flag.
 bool fs_list_dir(const std::string& dir, std::string_view ext, std::vector<DirEntry>& out);
 

@@ -32,6 +32,8 @@ TEST(FileServicesList, DirectoriesFirstThenMatchingFilesEachInNameOrder) {
                                                     "y.asm", "z.asm"}));
     ASSERT_TRUE(fs_list_dir(t.root(), ".dbg", list));
     EXPECT_EQ(names(list), (std::vector<std::string>{"../", "Alpha/", "beta/", "d.asm/", "link/", "b.dbg"}));
+    ASSERT_TRUE(fs_list_dir(t.root(), ".dbg .txt", list));  // several extensions
+    EXPECT_EQ(names(list), (std::vector<std::string>{"../", "Alpha/", "beta/", "d.asm/", "link/", "b.dbg", "c.txt"}));
 }
 
 TEST(FileServicesList, RootHasNoParentEntry) {
