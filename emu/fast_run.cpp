@@ -53,8 +53,8 @@ RunResult threaded_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) 
     RunStop reason = RunStop::stayed;
 
     // Stray bits an editor left in F go with the first instruction that
-    // closes normally (any but the kit's PCHL), and without memory every fetch reads
-    // the same value: both are run by the ordinary executor.
+    // closes normally (any but the kit's PCHL), and without memory every
+    // fetch reads the same value: both are run by the ordinary executor.
     while (!f_normal(s.F) || m.unavailable) {
         const uint16_t old = s.PC;
         execute_instruction(s, m, M);

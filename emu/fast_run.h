@@ -1,7 +1,7 @@
 // The core of the debugger's full-speed run: executes instructions from PC
-// until, after an instruction, PC did not change (HLT, an unassigned opcode,
-// a jump to itself), PC is on a breakpoint of s's list, or key_waiting says
-// a key waits (the key is not read). The first instruction always executes,
+// until, after an instruction, PC did not change (HLT, an unassigned opcode
+// of the kit's model, a jump to itself), PC is on a breakpoint of s's list,
+// or key_waiting says a key waits (the key is not read). The first instruction always executes,
 // even on a breakpoint. The registers, PC, SP, F, ports, cycle_count and
 // last_opcode are held in local variables while it runs and written back to
 // s when it stops; memory changes as the program goes.
