@@ -40,18 +40,22 @@ bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 // opcode pairs. It keeps F normal (bits 5 and 3 clear, bit 1 set) as an
 // invariant instead of normalising after every instruction: every effect but
 // POP PSW builds F from normal bits. The instruction count is that of the
-// key poll's countdown, which ticks once per instruction.
-RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting) {
+// key poll's countdown, which ticks once per instruction. One instantiation
+// per model, chosen once per run.
+namespace {
+
+template <CpuModel M>
+RunResult threaded_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting) {
     auto poll = ThrottledPoll([&key_waiting] { return key_waiting(); });
     uint32_t countdown = poll.interval();
     RunStop reason = RunStop::stayed;
 
     // Stray bits an editor left in F go with the first instruction that
-    // closes normally (any but PCHL), and without memory every fetch reads
-    // the same value: both are run by the ordinary executor.
+    // closes normally (any but the kit's PCHL), and without memory every
+    // fetch reads the same value: both are run by the ordinary executor.
     while (!f_normal(s.F) || m.unavailable) {
         const uint16_t old = s.PC;
-        execute_instruction(s, m);
+        execute_instruction(s, m, M);
         --countdown;
         if (s.PC == old) return {poll.calls(countdown), RunStop::stayed};
         if (breakpoint_map_test(breakpoints, s.PC)) return {poll.calls(countdown), RunStop::breakpoint};
@@ -77,11 +81,11 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& brea
 #define KIT_RUN(N)                                                           \
     op_##N : {                                                               \
         uint16_t next = u16(pc + 1);                                         \
-        h.cycle_count += effect<N>(h, mem, pc, next);                        \
-        if constexpr (N != 0xE9) h.last_opcode = N;                          \
+        h.cycle_count += effect<M, N>(h, mem, pc, next);                     \
+        if constexpr (N != 0xE9 || M == CpuModel::exact) h.last_opcode = N; \
         if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set);   \
         --countdown;                                                         \
-        if constexpr (may_stay(N))                                           \
+        if constexpr (may_stay<M>(N))                                        \
             if (next == pc) goto stayed;                                     \
         pc = next;                                                           \
         if (breakpoint_map_test(breakpoints, pc)) [[unlikely]] goto on_breakpoint; \
@@ -107,4 +111,12 @@ done:
     h.PC = pc;
     hot_state_store(s, h);
     return {poll.calls(countdown), reason};
+}
+
+}  // namespace
+
+RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting,
+                   CpuModel model) {
+    if (model == CpuModel::exact) return threaded_run<CpuModel::exact>(s, m, breakpoints, key_waiting);
+    return threaded_run<CpuModel::kit>(s, m, breakpoints, key_waiting);
 }

@@ -1,10 +1,12 @@
 // The core of the debugger's full-speed run: executes instructions from PC
-// until, after an instruction, PC did not change (HLT, an unassigned opcode,
-// a jump to itself), PC is on a breakpoint of the map, or key_waiting says
-// a key waits (the key is not read). The first instruction always executes,
+// until, after an instruction, PC did not change (HLT, an unassigned opcode
+// of the kit's model, a jump to itself), PC is on a breakpoint of the map,
+// or key_waiting says a key waits (the key is not read). The first instruction always executes,
 // even on a breakpoint. The registers, PC, SP, F, ports, cycle_count and
 // last_opcode are held in local variables while it runs and written back to
 // s when it stops; memory changes as the program goes.
+//
+// model is the processor the run follows (the kit's by default).
 //
 // key_waiting is the real keyboard test; the run asks it about every 2 ms of
 // host time (and after the first instruction), not after every instruction.
@@ -15,6 +17,7 @@
 #include <cstdint>
 
 #include "emu/breakpoint_map.h"
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -38,4 +41,5 @@ struct RunResult {
     RunStop reason;
 };
 
-RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting);
+RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting,
+                   CpuModel model = CpuModel::kit);
