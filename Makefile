@@ -23,10 +23,11 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKIT_SANITIZE=ON -DKIT_WERROR=ON"
 
+# The benchmarks, built with the same flags as the programs users get.
 bench: deps
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON -DKIT_TESTS=OFF
-	cmake --build build-release -j $(JOBS)
-	@for b in build-release/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+	cmake -S . -B build-bench -DKIT_BENCH=ON -DKIT_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Assembles examples/demo.asm into the build folder and opens it in the debugger.
 run: build
@@ -65,4 +66,4 @@ fuzz: deps
 	    else tail -n 40 $$work/log; echo "$$name FAILED; inputs kept in $$work"; exit 1; fi; done
 
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-bench build-release build-fuzz
