@@ -23,10 +23,11 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKIT_SANITIZE=ON -DKIT_WERROR=ON"
 
+# The benchmarks, built with the same flags as the programs users get.
 bench: deps
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKIT_BENCH=ON -DKIT_TESTS=OFF
-	cmake --build build-release -j $(JOBS)
-	@for b in build-release/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+	cmake -S . -B build-bench -DKIT_BENCH=ON -DKIT_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Assembles examples/demo.asm into the build folder and opens it in the debugger.
 run: build
@@ -34,15 +35,22 @@ run: build
 	cd $(BUILD) && ./bin/mras demo.asm
 	cd $(BUILD) && ./bin/mrdb demo.dbg
 
-# DESTDIR=/some/root stages the install there.
+# DESTDIR=/some/root stages the install there. The files put in place are
+# recorded (with DESTDIR) in $(INSTALLED): CMake's own manifest is rewritten
+# by every later install, the package build's included.
+INSTALLED = $(BUILD)/installed_files.txt
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED).tmp && mv $(INSTALLED).tmp $(INSTALLED)
 
+# Removes what the last make install put in place, and the program's own
+# folders when they are left empty.
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	    sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv; \
-	    for d in share/kr580kit share/doc/kr580kit/examples share/doc/kr580kit; do \
-	        rmdir $(DESTDIR)$(PREFIX)/$$d 2>/dev/null || true; done; \
+	@if [ -f $(INSTALLED) ]; then \
+	    xargs -d '\n' rm -fv < $(INSTALLED); \
+	    grep '/kr580kit/' $(INSTALLED) | xargs -d '\n' -n 1 dirname | sort -u -r | while read -r d; do \
+	        rmdir "$$d" 2>/dev/null; case $$d in */kr580kit/*) rmdir "$${d%/*}" 2>/dev/null;; esac; done; \
+	    rm -f $(INSTALLED); \
 	else echo "nothing installed from $(BUILD)"; fi
 
 # A Debian package of the programs, help files, manual pages and examples.
@@ -65,4 +73,4 @@ fuzz: deps
 	    else tail -n 40 $$work/log; echo "$$name FAILED; inputs kept in $$work"; exit 1; fi; done
 
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-bench build-release build-fuzz

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Installs a build into a temporary DESTDIR, then builds the Debian package
-# and unpacks it into a temporary root; in both trees runs the installed
-# programs and checks that mrdb finds its help files.
+# Installs a build into a temporary DESTDIR with make install, then builds the
+# Debian package and unpacks it into a temporary root; in both trees runs the
+# installed programs and checks that mrdb finds its help files. Then make
+# uninstall must remove what make install put in place, although the package
+# build came after it.
 # Usage: install_test.sh BUILD_DIR    (exit 77: a needed tool is missing)
 set -eu
 
 build=$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kit_install.XXXXXX")
 server="kit-install-$$"
 cleanup() {
@@ -18,6 +21,7 @@ trap cleanup EXIT INT TERM
 fail() { echo "install test: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null 2>&1 || { echo "install test: $1 is missing, skipped"; exit 77; }; }
 need cmake
+need make
 
 # check ROOT PREFIX: the tree under ROOT/PREFIX holds everything, and it works.
 check() {
@@ -66,9 +70,9 @@ $shown" ;; esac
     echo "install test: $where: $prefix ok"
 }
 
-# 1. cmake --install into a DESTDIR.
-DESTDIR=$work/destdir cmake --install "$build" --prefix /opt/kit >"$work/install.log" 2>&1 ||
-    fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+# 1. make install into a DESTDIR.
+make -s -C "$source" install BUILD="$build" DESTDIR="$work/destdir" PREFIX=/opt/kit >"$work/install.log" 2>&1 ||
+    fail "make install failed: $(tail -n 5 "$work/install.log")"
 check "$work/destdir" /opt/kit destdir
 
 # 2. The Debian package, unpacked into a root of its own.
@@ -80,3 +84,16 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n 1)
 dpkg-deb -f "$deb" Package | grep -qx kr580kit || fail "package name: $(dpkg-deb -f "$deb" Package)"
 dpkg-deb -x "$deb" "$work/debroot"
 check "$work/debroot" /usr package
+
+# 3. make uninstall after the package build: every installed file goes, and
+# the program's own folders with them.
+make -s -C "$source" uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 ||
+    fail "make uninstall failed: $(tail -n 5 "$work/uninstall.log")"
+left=$(cd "$work/destdir" && find . -type f | head -n 5)
+[ -z "$left" ] || fail "make uninstall left: $left"
+for d in share/kr580kit share/doc/kr580kit; do
+    [ ! -e "$work/destdir/opt/kit/$d" ] || fail "make uninstall left the folder /opt/kit/$d"
+done
+grep -q "removed '$work/destdir/opt/kit/bin/mrdb'" "$work/uninstall.log" || fail "make uninstall said: $(cat "$work/uninstall.log")"
+make -s -C "$source" uninstall BUILD="$build" | grep -q "nothing installed" || fail "a second make uninstall found something"
+echo "install test: make uninstall after the package ok"

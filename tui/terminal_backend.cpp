@@ -23,9 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEscDelayMs = 25;
-// A poll that found no key is not repeated for this long: the full-speed run
-// asks for keys between instructions, and the terminal is asked rarely.
-constexpr auto kPollInterval = std::chrono::milliseconds(4);
 
 class TerminalBackend final : public ScreenBackend {
 public:
@@ -60,7 +57,7 @@ private:
     int cursor_state_ = -1;  // what curs_set was last given
     TerminalColors colors_;
     KeyDecoder decoder_;
-    Clock::time_point last_empty_poll_{};
+    int input_timeout_ = -2;  // what wtimeout was last given (-2: not yet)
 };
 
 TerminalBackend g_terminal;
@@ -103,6 +100,7 @@ bool TerminalBackend::open() {
         return false;
     }
     set_term(screen_);
+    input_timeout_ = -2;
     if (has_colors()) start_color();
     colors_.reset(has_colors() ? COLORS : 0, has_colors() ? COLOR_PAIRS : 0);
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
@@ -226,7 +224,10 @@ bool TerminalBackend::read_event(int& event, int timeout_ms) {
         return true;
     }
     if (!screen_ || !active_) return false;
-    wtimeout(stdscr, timeout_ms);
+    if (timeout_ms != input_timeout_) {
+        wtimeout(stdscr, timeout_ms);
+        input_timeout_ = timeout_ms;
+    }
     wint_t wc = 0;
     int r = wget_wch(stdscr, &wc);
     if (r == ERR) return false;
@@ -244,8 +245,9 @@ bool TerminalBackend::read_event(int& event, int timeout_ms) {
 
 bool TerminalBackend::wait_key(KeyCode& key, int timeout_ms) {
     if (!screen_) return false;
+    // A look with timeout 0 asks the terminal at once: callers that look
+    // often (the full-speed run) throttle themselves.
     Clock::time_point start = Clock::now();
-    if (timeout_ms == 0 && !decoder_.has_pending() && start - last_empty_poll_ < kPollInterval) return false;
     CursesSource source;
     for (;;) {
         check_resume();
@@ -266,7 +268,6 @@ bool TerminalBackend::wait_key(KeyCode& key, int timeout_ms) {
         }
         if (timeout_ms == 0) {
             if (decoder_.has_pending()) continue;
-            last_empty_poll_ = Clock::now();
             return false;
         }
         if (!active_) {

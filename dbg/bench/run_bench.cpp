@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dbg/bench/loop_program.h"
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
 #include "dbg/memory_window.h"
@@ -17,27 +18,7 @@
 
 namespace {
 
-constexpr uint8_t kOuter = 1, kMiddle = 100;
-
-// clang-format off
-const uint8_t kLoop[] = {
-    0x0E, kOuter,            // 0000 MVI C,nc
-    0x06, kMiddle,           // 0002 l3: MVI B,nb
-    0x11, 0x00, 0x00,        // 0004 l2: LXI D,0
-    0x1B,                    // 0007 l1: DCX D
-    0x7A,                    // 0008 MOV A,D
-    0xB3,                    // 0009 ORA E
-    0xC2, 0x07, 0x00,        // 000A JNZ l1
-    0x05,                    // 000D DCR B
-    0xC2, 0x04, 0x00,        // 000E JNZ l2
-    0x0D,                    // 0011 DCR C
-    0xC2, 0x02, 0x00,        // 0012 JNZ l3
-    0x76,                    // 0015 HLT
-};
-// clang-format on
-
-constexpr int64_t kInstructions = 2 + kOuter * (3 + kMiddle * (3 + 65536LL * 4));
-constexpr uint32_t kCycles = 14 + kOuter * (22 + kMiddle * (25 + 65536u * 24));
+const LoopProgram kLoop = loop_program(1, 100);
 
 void BM_FullSpeedRun(benchmark::State& state) {
     HeadlessScreen screen;
@@ -46,19 +27,19 @@ void BM_FullSpeedRun(benchmark::State& state) {
     d.registers = register_window_create(d.model);
     d.ports = ports_window_create(d.model);
     d.code = code_window_create(d.model);
-    for (uint16_t a = 0; a < sizeof kLoop; ++a) write_byte(d.model.memory, a, kLoop[a]);
+    for (uint16_t a = 0; a < kLoop.code.size(); ++a) write_byte(d.model.memory, a, kLoop.code[a]);
     for (int i = 0; i < state.range(0); ++i) d.model.toggle_breakpoint(static_cast<uint16_t>(0x4000 + 0x101 * i));
     MachineState& machine = d.model.state;
     for (auto _ : state) {
         machine.PC = 0;
         machine.cycle_count = 0;
         full_speed_run(d);
-        if (machine.PC != 0x0015 || machine.cycle_count != kCycles) {
+        if (machine.PC != kLoop.hlt_address || machine.cycle_count != kLoop.states) {
             state.SkipWithError("the run did not end at HLT with the expected cycle count");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kInstructions);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kLoop.instructions));
     memory_window_destroy(d.memory, 1);
     ports_window_destroy(d.ports, 1);
     register_window_destroy(d.registers, 1);
