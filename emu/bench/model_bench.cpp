@@ -135,3 +135,5 @@ BENCHMARK(BM_ModelExecutor)->Apply(model_args);
 BENCHMARK(BM_ModelFastRun)->Apply(model_args);
 
 }  // namespace
+
+BENCHMARK_MAIN();
