@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dbg/batch_main.h"
 #include "dbg/debugger.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--batch") == 0) return batch_main(argc - 2, argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs(kVersion, stdout);
         return kExitOk;
