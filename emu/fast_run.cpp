@@ -40,8 +40,12 @@ bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 // opcode pairs. It keeps F normal (bits 5 and 3 clear, bit 1 set) as an
 // invariant instead of normalising after every instruction: every effect but
 // POP PSW builds F from normal bits. The instruction count is that of the
-// key poll's countdown, which ticks once per instruction.
-RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
+// key poll's countdown, which ticks once per instruction. One instantiation
+// per model, chosen once per run.
+namespace {
+
+template <CpuModel M>
+RunResult threaded_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
     BreakpointMap breakpoints;
     breakpoint_map_build(breakpoints, s);
     auto poll = ThrottledPoll([&key_waiting] { return key_waiting(); });
@@ -49,11 +53,11 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
     RunStop reason = RunStop::stayed;
 
     // Stray bits an editor left in F go with the first instruction that
-    // closes normally (any but PCHL), and without memory every fetch reads
+    // closes normally (any but the kit's PCHL), and without memory every fetch reads
     // the same value: both are run by the ordinary executor.
     while (!f_normal(s.F) || m.unavailable) {
         const uint16_t old = s.PC;
-        execute_instruction(s, m);
+        execute_instruction(s, m, M);
         --countdown;
         if (s.PC == old) return {poll.calls(countdown), RunStop::stayed};
         if (breakpoint_map_test(breakpoints, s.PC)) return {poll.calls(countdown), RunStop::breakpoint};
@@ -79,11 +83,11 @@ RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting) {
 #define KIT_RUN(N)                                                           \
     op_##N : {                                                               \
         uint16_t next = u16(pc + 1);                                         \
-        h.cycle_count += effect<N>(h, mem, pc, next);                        \
-        if constexpr (N != 0xE9) h.last_opcode = N;                          \
+        h.cycle_count += effect<M, N>(h, mem, pc, next);                     \
+        if constexpr (N != 0xE9 || M == CpuModel::exact) h.last_opcode = N; \
         if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set);   \
         --countdown;                                                         \
-        if constexpr (may_stay(N))                                           \
+        if constexpr (may_stay<M>(N))                                        \
             if (next == pc) goto stayed;                                     \
         pc = next;                                                           \
         if (breakpoint_map_test(breakpoints, pc)) [[unlikely]] goto on_breakpoint; \
@@ -109,4 +113,11 @@ done:
     h.PC = pc;
     hot_state_store(s, h);
     return {poll.calls(countdown), reason};
+}
+
+}  // namespace
+
+RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting, CpuModel model) {
+    if (model == CpuModel::exact) return threaded_run<CpuModel::exact>(s, m, key_waiting);
+    return threaded_run<CpuModel::kit>(s, m, key_waiting);
 }

@@ -6,6 +6,8 @@
 // last_opcode are held in local variables while it runs and written back to
 // s when it stops; memory changes as the program goes.
 //
+// model is the processor the run follows (the kit's by default).
+//
 // key_waiting is the real keyboard test; the run asks it about every 2 ms of
 // host time (and after the first instruction), not after every instruction.
 //
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -37,4 +40,4 @@ struct RunResult {
     RunStop reason;
 };
 
-RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting);
+RunResult fast_run(MachineState& s, EmulatedMemory& m, KeyTest key_waiting, CpuModel model = CpuModel::kit);

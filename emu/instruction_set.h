@@ -1,23 +1,33 @@
 // The КР580ВМ80А instruction set, written once over a state holder so that
 // the one-instruction executor and the full-speed run share the same code:
-// effect<Op> is what opcode Op does, finish<Op> its close, step(s, m) one
-// dispatch over all 256 (the run loop threads them itself, fast_run.cpp).
+// effect<M, Op> is what opcode Op does in model M, finish<M, Op> its close,
+// step<M>(s, m) one dispatch over all 256 (the run loop threads them itself,
+// fast_run.cpp). The model is a template parameter: each model is its own
+// compiled code, with no test of the model per instruction.
 // The holder needs the fields
 // A B C D E H L F (uint8_t), PC SP (uint16_t), cycle_count (uint32_t),
 // last_opcode, port_80, port_81, port_83 (uint8_t); memory is reached only
 // through read_byte and write_byte. Addresses wrap at 16 bits everywhere.
 //
-// Rules of this simulator that differ from the 8080 datasheet: CALL pushes
+// Rules of the kit's model that differ from the 8080 datasheet: CALL pushes
 // the address of the CALL itself and RET returns 3 bytes past the popped
 // address; RST pushes nothing; ADC adds (v + CY) mod 256 as one operand; SBB
 // sets C from old < v alone; INR/DCR set AC only when the low nibble wraps;
 // the logical group clears AC; DAA acts only right after an addition into A.
 // Every instruction but PCHL ends with last_opcode <- opcode and
 // F <- (F & D5h) | 02h; HLT and the unassigned opcodes leave PC in place.
+//
+// The exact model is the datasheet's: CALL pushes the address after it, RET
+// pops PC, RST pushes the address after it; ADC, SBB and the subtractions are
+// 9-bit sums with the carry in (A + ~v + ~CY for a subtraction, AC its carry
+// out of bit 3); ANA sets AC from bit 3 of A | v; INR/DCR always set AC; DAA
+// adjusts from A and the flags alone; the unassigned opcodes are NOP, JMP,
+// RET and CALL. Every instruction, PCHL too, records itself and normalises F.
 #pragma once
 
 #include <cstdint>
 
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -75,9 +85,41 @@ KIT_INLINE inline void alu_logic(St& s, uint8_t r) {
     s.A = r;
 }
 
-template <int K, class St>
+// The exact model's addition: the 9-bit sum old + v + cy, AC the carry out of bit 3.
+template <class St>
+KIT_INLINE inline void alu_add_exact(St& s, uint8_t v, unsigned cy) {
+    const unsigned old = s.A, sum = old + v + cy;
+    s.F = u8((s.F & ~kArith) | szp.v[u8(sum)] | (sum >> 8) | ((old ^ v ^ sum) & flag::AC));
+    s.A = u8(sum);
+}
+
+// The exact model's subtraction, as the 8080 does it: old + ~v + ~cy; C is
+// the borrow (no carry out of bit 7), AC the carry out of bit 3 of that sum.
+template <class St>
+KIT_INLINE inline uint8_t alu_sub_exact(St& s, uint8_t v, unsigned cy) {
+    const unsigned old = s.A, nv = u8(~v), sum = old + nv + (cy ^ 1);
+    s.F = u8((s.F & ~kArith) | szp.v[u8(sum)] | ((sum >> 8) ^ 1) | ((old ^ nv ^ sum) & flag::AC));
+    return u8(sum);
+}
+
+template <CpuModel M, int K, class St>
 KIT_INLINE inline void alu(St& s, uint8_t v) {
     const unsigned cy = s.F & flag::C;
+    if constexpr (M == CpuModel::exact) {
+        if constexpr (K == 0) alu_add_exact(s, v, 0);             // ADD
+        if constexpr (K == 1) alu_add_exact(s, v, cy);            // ADC
+        if constexpr (K == 2) s.A = alu_sub_exact(s, v, 0);       // SUB
+        if constexpr (K == 3) s.A = alu_sub_exact(s, v, cy);      // SBB
+        if constexpr (K == 4) {                                   // ANA: AC from bit 3 of A | v
+            const uint8_t ac = u8(((s.A | v) & 0x08) << 1);
+            alu_logic(s, u8(s.A & v));
+            s.F |= ac;
+        }
+        if constexpr (K == 5) alu_logic(s, u8(s.A ^ v));          // XRA
+        if constexpr (K == 6) alu_logic(s, u8(s.A | v));          // ORA
+        if constexpr (K == 7) alu_sub_exact(s, v, 0);             // CMP
+        return;
+    }
     if constexpr (K == 0) alu_add(s, v);                    // ADD
     if constexpr (K == 1) alu_add(s, u8(v + cy));           // ADC: (v + CY) mod 256
     if constexpr (K == 2) s.A = alu_sub_flags(s, v, 0);     // SUB
@@ -88,23 +130,44 @@ KIT_INLINE inline void alu(St& s, uint8_t v) {
     if constexpr (K == 7) alu_sub_flags(s, v, 0);           // CMP
 }
 
-// INR: SZP; AC set when the low nibble wraps, else kept; C kept.
-template <class St>
+// INR: SZP; C kept. AC when the low nibble wraps: the kit's model keeps AC
+// otherwise, the exact model clears it.
+template <CpuModel M, class St>
 KIT_INLINE inline uint8_t inr(St& s, uint8_t x) {
     const uint8_t r = u8(x + 1);
-    s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0 ? flag::AC : 0));
+    constexpr uint8_t mask = M == CpuModel::exact ? kSzp | flag::AC : kSzp;
+    s.F = u8((s.F & ~mask) | szp.v[r] | ((r & 0x0F) == 0 ? flag::AC : 0));
     return r;
 }
 
-// DCR: SZP; AC set when the low nibble wraps, else kept; C kept.
-template <class St>
+// DCR: SZP; C kept. The kit's model sets AC when the low nibble wraps and
+// keeps it otherwise; the exact model adds FFh, so AC is the carry out of
+// bit 3: set unless the low nibble of the result is 0Fh.
+template <CpuModel M, class St>
 KIT_INLINE inline uint8_t dcr(St& s, uint8_t x) {
     const uint8_t r = u8(x - 1);
-    s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0x0F ? flag::AC : 0));
+    if constexpr (M == CpuModel::exact)
+        s.F = u8((s.F & ~(kSzp | flag::AC)) | szp.v[r] | ((r & 0x0F) != 0x0F ? flag::AC : 0));
+    else
+        s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0x0F ? flag::AC : 0));
     return r;
 }
 
-// DAA, only right after INR A, ADD, ADC, ADI or ACI; never clears C or AC.
+// The exact model's DAA: both corrections decided from A and the flags as
+// they are, added in one addition; AC its carry out of bit 3, C set by the
+// 60h correction and never cleared.
+template <class St>
+KIT_INLINE inline void daa_exact(St& s) {
+    const unsigned a = s.A;
+    unsigned add = 0, cy = s.F & flag::C;
+    if ((a & 0x0F) > 9 || (s.F & flag::AC)) add = 0x06;
+    if (a > 0x99 || cy) add |= 0x60, cy = flag::C;
+    const unsigned sum = a + add;
+    s.F = u8((s.F & ~kArith) | szp.v[u8(sum)] | ((a ^ add ^ sum) & flag::AC) | cy);
+    s.A = u8(sum);
+}
+
+// The kit's DAA, only right after INR A, ADD, ADC, ADI or ACI; never clears C or AC.
 template <class St>
 KIT_INLINE inline void daa(St& s) {
     const uint8_t lo = s.last_opcode;
@@ -230,20 +293,45 @@ constexpr bool unassigned(int op) {
            op == 0x38 || op == 0xCB || op == 0xD9 || op == 0xDD || op == 0xED || op == 0xFD;
 }
 
-// Opcodes after which PC can be where it was: HLT, the unassigned ones, and
-// transfers whose target may be their own address.
+// The opcode that op acts as: in the exact model the unassigned ones decode
+// as NOP, JMP (CB), RET (D9) or CALL (DD ED FD); otherwise op itself.
+template <CpuModel M>
+constexpr int decoded(int op) {
+    if (M != CpuModel::exact || !unassigned(op)) return op;
+    return op == 0xCB ? 0xC3 : op == 0xD9 ? 0xC9 : (op & 0x0F) == 0x0D ? 0xCD : 0x00;
+}
+
+// Opcodes after which PC can be where it was: HLT, the kit's unassigned
+// ones, and transfers whose target may be their own address.
+template <CpuModel M>
 constexpr bool may_stay(int op) {
+    op = decoded<M>(op);
     const int x = op >> 6, z = op & 7;
     return unassigned(op) || op == 0x76 || op == 0xC3 || op == 0xC9 || op == 0xCD || op == 0xE9 ||
            (x == 3 && (z == 0 || z == 2 || z == 4 || z == 7));
 }
 
-// The effect of opcode Op at address pc (octal fields xx yyy zzz, y = pp q):
-// next starts at pc + 1 and ends as the new PC; gives the states.
-template <int Op, class St, class Mem>
+// Calls and restarts: the kit's model pushes the address of the instruction
+// itself (pc), the exact model the address after it (next).
+template <CpuModel M>
+KIT_INLINE inline uint16_t return_address(uint16_t pc, uint16_t next) {
+    return M == CpuModel::exact ? next : pc;
+}
+
+// Returns: the kit's model goes 3 bytes past the popped address of the call.
+template <CpuModel M, class St, class Mem>
+KIT_INLINE inline uint16_t pop_return(St& s, Mem& m) {
+    return M == CpuModel::exact ? pop(s, m) : u16(pop(s, m) + 3);
+}
+
+// The effect of opcode Op at address pc in model M (octal fields xx yyy zzz,
+// y = pp q): next starts at pc + 1 and ends as the new PC; gives the states.
+template <CpuModel M, int Op, class St, class Mem>
 KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
     constexpr int x = Op >> 6, y = (Op >> 3) & 7, z = Op & 7, p = y >> 1, q = y & 1;
-    if constexpr (unassigned(Op)) {            // PC stays, no states
+    if constexpr (decoded<M>(Op) != Op) {      // the exact model's aliases
+        return effect<M, decoded<M>(Op)>(s, m, pc, next);
+    } else if constexpr (unassigned(Op)) {     // the kit's model: PC stays, no states
         next = pc;
         return 0;
     } else if constexpr (Op == 0x76) {         // HLT: PC stays
@@ -253,7 +341,7 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
         put<y>(s, m, get<z>(s, m));
         return (y == 6 || z == 6) ? 7 : 5;
     } else if constexpr (x == 2) {             // ADD..CMP 10kkksss: 4, 7 with M
-        alu<y>(s, get<z>(s, m));
+        alu<M, y>(s, get<z>(s, m));
         return z == 6 ? 7 : 4;
     } else if constexpr (x == 0) {
         if constexpr (Op == 0x00) {            // NOP
@@ -292,10 +380,10 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             set_pair<p>(s, q ? get_pair<p>(s) - 1u : get_pair<p>(s) + 1u);
             return 5;
         } else if constexpr (z == 4) {         // INR 00rrr100: 5, 10 with M
-            put<y>(s, m, inr(s, get<y>(s, m)));
+            put<y>(s, m, inr<M>(s, get<y>(s, m)));
             return y == 6 ? 10 : 5;
         } else if constexpr (z == 5) {         // DCR 00rrr101: 5, 10 with M
-            put<y>(s, m, dcr(s, get<y>(s, m)));
+            put<y>(s, m, dcr<M>(s, get<y>(s, m)));
             return y == 6 ? 10 : 5;
         } else if constexpr (z == 6) {         // MVI 00rrr110 d8: 7, 10 with M
             put<y>(s, m, imm8(m, next));
@@ -306,7 +394,8 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             if constexpr (y == 1) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | a << 7);   // RRC
             if constexpr (y == 2) s.F = u8((s.F & ~flag::C) | (a >> 7)), s.A = u8(a << 1 | cy);      // RAL
             if constexpr (y == 3) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | cy << 7);  // RAR
-            if constexpr (y == 4) daa(s);                                                            // DAA
+            if constexpr (y == 4 && M == CpuModel::exact) daa_exact(s);                              // DAA
+            if constexpr (y == 4 && M != CpuModel::exact) daa(s);
             if constexpr (y == 5) s.A = u8(~a);                                                      // CMA
             if constexpr (y == 6) s.F |= flag::C;                                                    // STC
             if constexpr (y == 7) s.F ^= flag::C;                                                    // CMC
@@ -319,15 +408,15 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
         //   Ccc 11ccc100          17      11
         if constexpr (z == 0) {                // Rcc
             if (!condition<y>(s.F)) return 5;
-            next = u16(pop(s, m) + 3);
+            next = pop_return<M>(s, m);
             return 11;
         } else if constexpr (z == 1 && q == 0) {   // POP 11pp0001: 10 (pp = 3: PSW)
             const uint16_t v = pop(s, m);
             if constexpr (p == 3) s.A = u8(v >> 8), s.F = u8(v);
             else set_pair<p>(s, v);
             return 10;
-        } else if constexpr (Op == 0xC9) {     // RET: 3 bytes past the CALL
-            next = u16(pop(s, m) + 3);
+        } else if constexpr (Op == 0xC9) {     // RET
+            next = pop_return<M>(s, m);
             return 10;
         } else if constexpr (Op == 0xE9) {     // PCHL
             next = get_pair<2>(s);
@@ -361,36 +450,37 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             return 4;
         } else if constexpr (Op == 0xF3 || Op == 0xFB) {   // DI, EI: no interrupts simulated
             return 4;
-        } else if constexpr (z == 4) {         // Ccc a16: pushes the address of the call itself
+        } else if constexpr (z == 4) {         // Ccc a16
             const uint16_t a = imm16(m, next);
             if (!condition<y>(s.F)) return 11;
-            push(s, m, pc);
+            push(s, m, return_address<M>(pc, next));
             next = a;
             return 17;
         } else if constexpr (z == 5 && q == 0) {   // PUSH 11pp0101: 11 (pp = 3: A high, F low)
             push(s, m, p == 3 ? pair(s.A, s.F) : get_pair<p == 3 ? 0 : p>(s));
             return 11;
-        } else if constexpr (Op == 0xCD) {     // CALL a16: pushes the address of the CALL itself
+        } else if constexpr (Op == 0xCD) {     // CALL a16
             const uint16_t a = imm16(m, next);
-            push(s, m, pc);
+            push(s, m, return_address<M>(pc, next));
             next = a;
             return 17;
         } else if constexpr (z == 6) {         // ADI..CPI 11kkk110 d8: 7
-            alu<y>(s, imm8(m, next));
+            alu<M, y>(s, imm8(m, next));
             return 7;
-        } else {                               // RST 11nnn111: 11, nothing pushed
+        } else {                               // RST 11nnn111: 11; the kit's model pushes nothing
             static_assert(z == 7);
+            if constexpr (M == CpuModel::exact) push(s, m, next);
             next = u16(y * 8);
             return 11;
         }
     }
 }
 
-// The close of every instruction but PCHL, which leaves last_opcode and F
-// as they are: last_opcode <- Op and F <- (F & D5h) | 02h.
-template <int Op, class St>
+// The close of an instruction: last_opcode <- Op and F <- (F & D5h) | 02h;
+// the kit's PCHL leaves last_opcode and F as they are.
+template <CpuModel M, int Op, class St>
 KIT_INLINE inline void finish(St& s) {
-    if constexpr (Op != 0xE9) {
+    if constexpr (Op != 0xE9 || M == CpuModel::exact) {
         s.last_opcode = u8(Op);
         s.F = u8((s.F & flag::keep) | flag::set);
     }
@@ -406,14 +496,14 @@ KIT_INLINE inline void finish(St& s) {
                     KIT_X16(M, 0xC) KIT_X16(M, 0xD) KIT_X16(M, 0xE) KIT_X16(M, 0xF)
 // clang-format on
 
-// Executes the instruction at s.PC and adds its states to s.cycle_count.
-template <class St, class Mem>
+// Executes the instruction at s.PC in model M and adds its states to s.cycle_count.
+template <CpuModel M, class St, class Mem>
 KIT_INLINE inline void step(St& s, Mem& m) {
     const uint16_t pc = s.PC;
     uint16_t next = u16(pc + 1);
     switch (read_byte(m, pc)) {
 #define KIT_STEP_CASE(N) \
-    case N: s.cycle_count += effect<N>(s, m, pc, next); finish<N>(s); s.PC = next; return;
+    case N: s.cycle_count += effect<M, N>(s, m, pc, next); finish<M, N>(s); s.PC = next; return;
         KIT_X256(KIT_STEP_CASE)
 #undef KIT_STEP_CASE
     }
