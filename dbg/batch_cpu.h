@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "emu/breakpoint_map.h"
+#include "emu/cpu_model.h"
 #include "emu/fast_run.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
-
-enum class CpuModel : uint8_t { kit = 0, exact = 1 };
 
 // Executes the instruction at s.PC in the model.
 void batch_step(MachineState& s, EmulatedMemory& m, CpuModel model);
