@@ -7,9 +7,11 @@
 #include "dbg/code_window.h"
 #include "dbg/help_path.h"
 #include "dbg/help_viewer.h"
+#include "dbg/hex_load.h"
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "dbg/menu_setup.h"
+#include "dbg/program_file.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
@@ -288,6 +290,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
         }
         d.file_name = name;
         if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+        else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
     }
     return true;
 }

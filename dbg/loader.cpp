@@ -4,7 +4,9 @@
 
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
+#include "dbg/hex_load.h"
 #include "dbg/memory_window.h"
+#include "dbg/program_file.h"
 #include "dbg/read_only_file.h"
 #include "emu/machine_state.h"
 #include "tui/file_picker.h"
@@ -78,4 +80,5 @@ void load_command(Debugger& d) {
     }
     picker_destroy(picker, 1);
     if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+    else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
 }
