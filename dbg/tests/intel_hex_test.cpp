@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbg/intel_hex.h"
+#include "dbg/tests/debugger_session.h"
 
 TEST(IntelHex, ValidFilesPlaceTheirBytesAndStart) {
     struct Valid {
@@ -69,5 +70,28 @@ TEST(IntelHex, MalformedRecordsAreReportedOnTheirLine) {
         EXPECT_FALSE(parse_intel_hex(c.text, image, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_NE(error.message.find(c.message_part), std::string::npos) << c.text << ": " << error.message;
+    }
+}
+
+// mrdb prog.hex: the bytes at the file's addresses, PC and the code window on its start.
+TEST(IntelHexLoad, DebuggerStartsOnAHexFileAtItsStartAddress) {
+    ScratchDir dir;
+    const std::string text = ":0304000000007683\n:0400000300000401F4\n:00000001FF\n";
+    write_file(dir.file("p.hex"), std::vector<uint8_t>(text.begin(), text.end()));
+    const std::string bad = ":0304000000007684\n:00000001FF\n";
+    write_file(dir.file("bad.hex"), std::vector<uint8_t>(bad.begin(), bad.end()));
+    {
+        DebuggerSession s({dir.file("p.hex")});
+        EXPECT_EQ(machine.PC, 0x0401);
+        EXPECT_EQ(read_byte(s.memory(), 0x0402), 0x76);
+        EXPECT_EQ(s.d.top_line, 0x0401);
+        ASSERT_NE(s.d.code, nullptr);
+        EXPECT_EQ(s.d.code->start_point, 0x0401);
+    }
+    {
+        // A bad checksum loads nothing and leaves PC.
+        DebuggerSession s({dir.file("bad.hex")});
+        EXPECT_EQ(machine.PC, 0x0000);
+        EXPECT_EQ(read_byte(s.memory(), 0x0402), 0x00);
     }
 }
