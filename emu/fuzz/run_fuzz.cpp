@@ -1,5 +1,6 @@
 // Fuzzes the full-speed run against the one-instruction executor: the input
-// gives the registers and the program bytes (placed at PC, the rest of memory
+// gives the registers, the processor model (bit 6 of the flag byte: set for
+// the exact model) and the program bytes (placed at PC, the rest of memory
 // zero, the last bytes of the input also a few breakpoints). Both must stop
 // at the same place with the same state and memory. Also checks the
 // disassembler over the program: texts of at most 13 characters, and walks
@@ -49,14 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t dist = instruction_distance(a, s.PC, static_cast<uint16_t>(s.PC + data[0]), 300);
     check(dist == kDistanceUnreached || (dist >= 0 && dist <= 300));
 
+    const CpuModel model = data[1] & 0x40 ? CpuModel::exact : CpuModel::kit;
     MachineState t = s;
     // A program that loops for ever is stopped by the second key test.
     int asked = 0;
-    const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+    const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; }, model);
     uint64_t n = 0;
     for (;;) {
         const uint16_t old = t.PC;
-        execute_instruction(t, b);
+        execute_instruction(t, b, model);
         ++n;
         if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
     }

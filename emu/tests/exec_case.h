@@ -1,6 +1,6 @@
 // Test helper: one table row per instruction (or short program), run
-// through execute_instruction and checked register by register and over the
-// whole memory.
+// through execute_instruction in one processor model and checked register by
+// register and over the whole memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,8 +44,8 @@ inline void place_code(const std::string& code, MachineState& s, EmulatedMemory&
     while (in >> byte) write_byte(m, at++, std::stoul(byte, nullptr, 16));
 }
 
-inline void run_case(const ExecCase& c) {
-    SCOPED_TRACE(c.name);
+inline void run_case(const ExecCase& c, CpuModel model = CpuModel::kit) {
+    SCOPED_TRACE(testing::Message() << c.name << (model == CpuModel::exact ? " (exact)" : " (kit)"));
     Machine mc;
     MachineState& s = mc.s;
     place_code(c.code, s, mc.m);
@@ -56,7 +56,7 @@ inline void run_case(const ExecCase& c) {
     const MachineText after = parse_machine_text(c.after);
     ASSERT_TRUE(after.regs.count("PC")) << "the after text must give PC";
 
-    for (int i = 0; i < c.steps; ++i) execute_instruction(s, mc.m);
+    for (int i = 0; i < c.steps; ++i) execute_instruction(s, mc.m, model);
 
     EXPECT_EQ(s.cycle_count, c.states);
     for (const char* n : {"A", "B", "C", "D", "E", "H", "L", "F", "SP", "PC", "P80", "P81", "P83"}) {

@@ -19,8 +19,8 @@ protected:
     void put(uint16_t at, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(m, at++, b);
     }
-    RunResult run() {
-        return fast_run(s, m, [] { return false; });
+    RunResult run(CpuModel model = CpuModel::kit) {
+        return fast_run(s, m, [] { return false; }, model);
     }
     MachineState s;
     EmulatedMemory m;
@@ -55,6 +55,44 @@ TEST_F(Run, StopsAfterOneInstructionThatStays) {
     put(0x0300, {0xC3, 0x00, 0x03});  // JMP to itself
     EXPECT_EQ(run().instructions, 1u);
     EXPECT_EQ(s.cycle_count, 10u);
+}
+
+// The exact model runs through the opcodes that stop the kit's model: 08
+// (NOP), CB (JMP), DD (CALL) and D9 (RET), with the datasheet's stack.
+TEST_F(Run, ExactModelRunsThroughUnassignedOpcodes) {
+    put(0x0200, {0x08, 0xCB, 0x10, 0x02});  // 08 / JMP 0210
+    put(0x0210, {0x31, 0x00, 0x30,          // LXI SP,3000
+                 0xDD, 0x20, 0x02,          // CALL 0220
+                 0x76});                    // HLT
+    put(0x0220, {0xD9});                    // RET
+    s.PC = 0x0200;
+    RunResult r = run(CpuModel::exact);
+    EXPECT_EQ(r.reason, RunStop::stayed);
+    EXPECT_EQ(r.instructions, 6u);
+    EXPECT_EQ(s.PC, 0x0216);
+    EXPECT_EQ(s.SP, 0x3000);
+    EXPECT_EQ(s.cycle_count, 4u + 10 + 10 + 17 + 10 + 7);
+    EXPECT_EQ(read_byte(m, 0x2FFE), 0x16);
+    EXPECT_EQ(read_byte(m, 0x2FFF), 0x02);
+
+    s.PC = 0x0200, s.cycle_count = 0;
+    r = run(CpuModel::kit);
+    EXPECT_EQ(r.instructions, 1u);
+    EXPECT_EQ(s.PC, 0x0200);
+    EXPECT_EQ(s.cycle_count, 0u);
+}
+
+// PCHL in the exact model clears the stray bits an editor left in F.
+TEST_F(Run, ExactModelPchlFirstNormalisesF) {
+    put(0x0100, {0xE9});
+    put(0x0200, {0x76});
+    s.PC = 0x0100;
+    s.H = 0x02, s.L = 0x00;
+    s.F = 0xFF;
+    const RunResult r = run(CpuModel::exact);
+    EXPECT_EQ(r.instructions, 2u);
+    EXPECT_EQ(s.F, 0xD7);
+    EXPECT_EQ(s.last_opcode, 0x76);
 }
 
 TEST_F(Run, StartsOnBreakpointAndStopsAtTheNext) {
@@ -119,12 +157,15 @@ TEST_F(Run, PopPswIsNormalisedInTheLoop) {
 }
 
 TEST(RunWithoutMemory, EveryFetchIsRst7) {
-    MachineState s;
-    EmulatedMemory none;
-    s.PC = 0x1234;
-    const RunResult r = fast_run(s, none, [] { return false; });
-    EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
-    EXPECT_EQ(s.PC, 0x0038);
+    for (const CpuModel model : {CpuModel::kit, CpuModel::exact}) {
+        MachineState s;
+        EmulatedMemory none;
+        s.PC = 0x1234;
+        const RunResult r = fast_run(s, none, [] { return false; }, model);
+        EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
+        EXPECT_EQ(s.PC, 0x0038);
+        EXPECT_EQ(s.SP, model == CpuModel::exact ? 0xFFFC : 0x0000);  // the pushes are lost
+    }
 }
 
 TEST(BreakpointMap, HoldsExactlyTheList) {
@@ -148,17 +189,23 @@ TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
     EXPECT_LE(asked, 2);  // well under 2 ms have passed
 }
 
-// The threaded loop against the one-instruction executor on random code:
-// the run goes until PC stays, reaches one of the breakpoints or the second
-// key test (an endless loop); the executor then runs as many instructions
-// under the same stop rules, and both must agree on every register, the
-// counts and the whole memory.
-TEST(RunAgainstExecutor, RandomPrograms) {
+// The threaded loop against the one-instruction executor on random code, in
+// each model: the run goes until PC stays, reaches one of the breakpoints or
+// the second key test (an endless loop); the executor then runs as many
+// instructions under the same stop rules, and both must agree on every
+// register, the counts and the whole memory.
+class RunAgainstExecutor : public testing::TestWithParam<CpuModel> {};
+
+TEST_P(RunAgainstExecutor, RandomPrograms) {
+    const CpuModel model = GetParam();
     std::mt19937 rng(8080);
     EmulatedMemory a, b;
     memory_create(a);
     memory_create(b);
-    for (int round = 0; round < 2000; ++round) {
+    // Random code seldom stops in the exact model, so each of its rounds runs
+    // until the key test, about 2 ms: fewer rounds, many more instructions.
+    const int rounds = model == CpuModel::exact ? 1000 : 2000;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         MachineState s;
         for (unsigned i = 0; i < 65536; i += 4) {
@@ -176,11 +223,11 @@ TEST(RunAgainstExecutor, RandomPrograms) {
         MachineState t = s;
 
         int asked = 0;
-        const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; });
+        const RunResult r = fast_run(s, a, [&asked] { return ++asked == 2; }, model);
         uint64_t n = 0;
         for (;;) {
             const uint16_t old = t.PC;
-            execute_instruction(t, b);
+            execute_instruction(t, b, model);
             ++n;
             if (t.PC == old || breakpoint_at(t, t.PC) || n == r.instructions) break;
         }
@@ -198,5 +245,10 @@ TEST(RunAgainstExecutor, RandomPrograms) {
     memory_destroy(a);
     memory_destroy(b);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, RunAgainstExecutor, testing::Values(CpuModel::kit, CpuModel::exact),
+                         [](const testing::TestParamInfo<CpuModel>& p) {
+                             return p.param == CpuModel::exact ? "exact" : "kit";
+                         });
 
 }  // namespace

@@ -103,47 +103,67 @@ TEST(OpcodeTable, LengthAndText) {
     memory_destroy(m);
 }
 
+// The exact model decodes the unassigned opcodes as these.
+int exact_twin(int op) {
+    if (!unassigned(op)) return op;
+    return op == 0xCB ? 0xC3 : op == 0xD9 ? 0xC9 : (op == 0xDD || op == 0xED || op == 0xFD) ? 0xCD : 0x00;
+}
+
 // Conditions of Jcc/Ccc/Rcc by bits 5-3: NZ Z NC C PO PE P M. With no flag
 // set the even ones hold, with all set the odd ones.
 TEST(OpcodeTable, StatesAndClose) {
-    for (const uint8_t f : {uint8_t{0x2A}, uint8_t{0xFF}}) {
-        for (int op = 0; op < 256; ++op) {
-            SCOPED_TRACE(testing::Message() << "opcode " << op << " F " << int{f});
-            MachineState s;
-            EmulatedMemory m;
-            memory_create(m);
-            s.PC = 0x4000;
-            s.SP = 0x3000;
-            s.H = 0x20, s.L = 0x00;
-            s.F = f;
-            s.last_opcode = 0x5A;
-            write_byte(m, 0x4000, op);
-            write_byte(m, 0x4001, 0x00);
-            write_byte(m, 0x4002, 0x50);
-            execute_instruction(s, m);
+    for (const CpuModel model : {CpuModel::kit, CpuModel::exact}) {
+        for (const uint8_t f : {uint8_t{0x2A}, uint8_t{0xFF}}) {
+            for (int op = 0; op < 256; ++op) {
+                SCOPED_TRACE(testing::Message() << "opcode " << op << " F " << int{f} << " model " << int(model));
+                const bool exact = model == CpuModel::exact;
+                const int acts_as = exact ? exact_twin(op) : op;
+                MachineState s;
+                EmulatedMemory m;
+                memory_create(m);
+                s.PC = 0x4000;
+                s.SP = 0x3000;
+                s.H = 0x20, s.L = 0x00;
+                s.F = f;
+                s.last_opcode = 0x5A;
+                write_byte(m, 0x4000, op);
+                write_byte(m, 0x4001, 0x00);
+                write_byte(m, 0x4002, 0x50);
+                execute_instruction(s, m, model);
 
-            const bool conditional = (op & 0xC0) == 0xC0 && ((op & 7) == 0 || (op & 7) == 2 || (op & 7) == 4);
-            const bool holds = (((op >> 3) & 1) == 1) == (f == 0xFF);
-            int states = kStates[op];
-            if (conditional && !holds) states = (op & 7) == 0 ? 5 : (op & 7) == 4 ? 11 : 10;
-            EXPECT_EQ(s.cycle_count, static_cast<uint32_t>(states));
+                const bool conditional = (op & 0xC0) == 0xC0 && ((op & 7) == 0 || (op & 7) == 2 || (op & 7) == 4);
+                const bool holds = (((op >> 3) & 1) == 1) == (f == 0xFF);
+                int states = kStates[acts_as];
+                if (conditional && !holds) states = (op & 7) == 0 ? 5 : (op & 7) == 4 ? 11 : 10;
+                EXPECT_EQ(s.cycle_count, static_cast<uint32_t>(states));
 
-            if (op == 0xE9) {  // PCHL
-                EXPECT_EQ(s.F, f);
-                EXPECT_EQ(s.last_opcode, 0x5A);
-                EXPECT_EQ(s.PC, 0x2000);
-            } else {
-                EXPECT_EQ(s.F & 0x2A, 0x02);
-                EXPECT_EQ(s.last_opcode, op);
+                if (op == 0xE9 && !exact) {  // the kit's PCHL
+                    EXPECT_EQ(s.F, f);
+                    EXPECT_EQ(s.last_opcode, 0x5A);
+                    EXPECT_EQ(s.PC, 0x2000);
+                } else {
+                    EXPECT_EQ(s.F & 0x2A, 0x02);
+                    EXPECT_EQ(s.last_opcode, op);
+                }
+                const int t = acts_as;
+                const bool transfer = (t & 0xC0) == 0xC0 && ((t & 7) == 0 || (t & 7) == 2 || (t & 7) == 4 ||
+                                                             (t & 7) == 7 || t == 0xC3 || t == 0xC9 || t == 0xCD || t == 0xE9);
+                if (unassigned(acts_as) || op == 0x76) {
+                    EXPECT_EQ(s.PC, 0x4000);
+                } else if (!transfer || (conditional && !holds)) {
+                    EXPECT_EQ(s.PC, 0x4000 + map_length(kMap[acts_as]));
+                } else if (t == 0xCD || ((t & 0xC7) == 0xC4 && holds) || (t & 0xC7) == 0xC7) {
+                    // Calls and restarts: kit pushes the instruction's address, exact the next.
+                    const int pushed = read_byte(m, 0x2FFE) | read_byte(m, 0x2FFF) << 8;
+                    EXPECT_EQ(s.SP, (t & 7) == 7 && !exact ? 0x3000 : 0x2FFE);
+                    if (exact) {
+                        EXPECT_EQ(pushed, 0x4000 + map_length(kMap[t]));
+                    } else if ((t & 7) != 7) {
+                        EXPECT_EQ(pushed, 0x4000);
+                    }
+                }
+                memory_destroy(m);
             }
-            const bool transfer = (op & 0xC0) == 0xC0 && ((op & 7) == 0 || (op & 7) == 2 || (op & 7) == 4 ||
-                                                          (op & 7) == 7 || op == 0xC3 || op == 0xC9 || op == 0xCD || op == 0xE9);
-            if (unassigned(op) || op == 0x76) {
-                EXPECT_EQ(s.PC, 0x4000);
-            } else if (!transfer || (conditional && !holds)) {
-                EXPECT_EQ(s.PC, 0x4000 + map_length(kMap[op]));
-            }
-            memory_destroy(m);
         }
     }
 }
