@@ -11,6 +11,7 @@
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "dbg/menu_setup.h"
+#include "dbg/program_file.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
@@ -49,6 +50,7 @@ void exit_program(Debugger& d) { d.command = key::AltX; }
 void load(Debugger& d) {
     d.file_name = pick_program_file();
     if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+    else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
 }
 
 void edit_memory(Debugger& d) {
@@ -269,6 +271,15 @@ LoadResult debugger_load(Debugger& d, const std::string& path) {
     return result;
 }
 
+bool debugger_load_hex(Debugger& d, const std::string& path) {
+    if (d.memory) memory_window_refresh(*d.memory, 1);
+    const bool loaded = model_load_hex(d.model, path);
+    if (d.memory) memory_window_refresh(*d.memory, 1);
+    if (d.registers) register_window_draw(*d.registers, 1);
+    debugger_draw_code(d, d.model.state.PC);
+    return loaded;
+}
+
 void debugger_run_key(Debugger& d, KeyCode key) { run_binding(d, Source::key, key); }
 
 void debugger_run_menu_id(Debugger& d, uint16_t id) { run_binding(d, Source::menu, id); }
@@ -296,6 +307,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
         }
         d.file_name = name;
         if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
+        else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
     }
     return true;
 }

@@ -58,3 +58,5 @@ void debugger_draw_code(Debugger& d, uint16_t address);
 // Loads a debug file into the model (see model_load) and redraws: the memory
 // window before and after, the code window from PC.
 LoadResult debugger_load(Debugger& d, const std::string& path);
+// An Intel HEX file loaded as model_load_hex says, and the windows redrawn.
+bool debugger_load_hex(Debugger& d, const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbg/program_file.h"
 #include "dbg/read_only_file.h"
 #include "tui/file_picker.h"
 
@@ -54,9 +55,23 @@ LoadResult model_load(DebuggerModel& model, const std::string& path) {
     return result;
 }
 
+bool model_load_hex(DebuggerModel& model, const std::string& path) {
+    ProgramImage image;
+    std::string error;
+    const bool loaded = read_program_file(path, ProgramKind::hex, 0, image, error);
+    if (loaded) {
+        place_program(image, model.memory);
+        model.state.PC = image.entry;
+    }
+    model.clear_breakpoints();
+    model.code.start_point = model.state.PC;
+    model.code.top_line = model.state.PC;
+    return loaded;
+}
+
 std::string pick_program_file() {
     static constexpr PickerOptions kDebugFilePicker{
-        .extension = ".dbg",
+        .extension = ".dbg .hex",
         .help_line = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.",
         .retry_message = "Не могу прочитать диск ! Enter - повтор, ESC - отмена.",
         .alt_f1_drive_mode = true,

@@ -32,6 +32,11 @@ LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_
 // emptied and start_point and top_line become PC. Redrawing is the caller's.
 LoadResult model_load(DebuggerModel& model, const std::string& path);
 
-// The file picker of the load command; gives back the name chosen, empty
+// An Intel HEX file at its own addresses, PC at its start address (else its
+// lowest address); then what follows every load, as model_load. False, with
+// memory and PC unchanged, when the file cannot be read or is malformed.
+bool model_load_hex(DebuggerModel& model, const std::string& path);
+
+// The file picker of the load command (debug and Intel HEX files); gives back the name chosen, empty
 // after Esc.
 std::string pick_program_file();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dbg/batch_main.h"
 #include "dbg/debugger.h"
 
 namespace {
@@ -15,6 +16,8 @@ constexpr const char* kUsage =
     "синтаксис :\n"
     "            mrdb                  без программы\n"
     "            mrdb  file.dbg        с загрузкой отладочного файла от mras\n"
+    "            mrdb  file.hex        с загрузкой файла Intel HEX (PC = его старт)\n"
+    "            mrdb  --batch [параметры] файл   выполнение без экрана\n"
     "            mrdb  --help          эта справка\n"
     "            mrdb  --version       версия программы\n"
     "\n"
@@ -23,7 +26,25 @@ constexpr const char* kUsage =
     "\n"
     " F7 - шаг, F9 - трассировка, Ctrl+F9 - быстрое выполнение,\n"
     " Enter - точка прерывания, F10 - меню, F1 - помощь, Alt+X - выход.\n"
-    " Состояние сохраняется в mrdb.cfg в текущем каталоге (меню Опции).\n";
+    " Состояние сохраняется в mrdb.cfg в текущем каталоге (меню Опции).\n"
+    "\n"
+    "выполнение без экрана (--batch) :\n"
+    " файл: .dbg, .com (CP/M: с 0100h, SP = FE00h, консоль CP/M), .hex (Intel HEX,\n"
+    " по своим адресам), иначе - байты как есть. Адреса шестнадцатеричные (100h).\n"
+    "   --exact            настоящий КР580ВМ80А (по умолчанию - модель комплекта)\n"
+    "   --load АДРЕС       адрес загрузки .dbg и двоичного файла (0); PC = он же\n"
+    "   --pc АДРЕС         начальный PC\n"
+    "   --sp АДРЕС         начальный SP (0000h, для .com - FE00h)\n"
+    "   --set ИМЯ=ЗНАЧЕНИЕ регистр после загрузки: A B C D E H L F SP PC P80 P81 P83\n"
+    "   --break АДРЕС      остановка, когда PC дойдет до адреса (можно несколько)\n"
+    "   --max N            остановка после N команд (десятичное)\n"
+    "   --cpm              консоль CP/M: CALL 5, функции 2, 9, 0; JMP 0 - конец\n"
+    "   --dump НАЧАЛО:КОНЕЦ  после выполнения показать память (можно несколько)\n"
+    "   --trace            строка на команду (медленно: до 1 млн команд/с)\n"
+    "   --json             итог одним объектом JSON\n"
+    " Итог: регистры и флаги, порты, такты, команды и причина остановки\n"
+    " (hlt, self-jump, stuck, breakpoint, limit, warm-boot).\n"
+    " Код выхода: 0 - программа остановилась, 2 - сработал --max, 1 - ошибка.\n";
 
 }  // namespace
 
@@ -33,6 +54,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--batch") == 0) return batch_main(argc - 2, argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs(kVersion, stdout);
         return kExitOk;
