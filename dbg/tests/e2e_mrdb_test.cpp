@@ -92,7 +92,7 @@ TEST_F(MrdbTerminal, StepTraceOptionsAndTraceToABreakpoint) {
     ASSERT_TRUE(s->wait_for("PC:    0008h")) << s->capture();
     EXPECT_TRUE(s->wait_for("Такты : 0000000031")) << s->capture();
     EXPECT_TRUE(s->wait_for("83h:   80h"));
-    EXPECT_TRUE(s->wait_for(kStatusLine));
+    EXPECT_TRUE(s->wait_for("Останов: точка прерывания 0008h")) << s->capture();
     // Alt+C clears the counter.
     s->keys("M-c");
     EXPECT_TRUE(s->wait_for("Такты : 0000000000")) << s->capture();
