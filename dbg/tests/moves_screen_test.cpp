@@ -76,7 +76,9 @@ TEST(MovesScreen, GoToALabelAnAddressOrNothing) {
         ASSERT_TRUE(s.press({key::Enter}));
         EXPECT_EQ(s.d.model.code.top_line, c.top_after);
         EXPECT_EQ(status_row().find("Нет такой метки") != std::string::npos, c.unknown) << status_row();
-        if (c.unknown) EXPECT_NE(status_row().find(c.typed), std::string::npos);
+        if (c.unknown) {
+            EXPECT_NE(status_row().find(c.typed), std::string::npos);
+        }
         ASSERT_TRUE(s.press({key_for_char('x')}));  // the message goes with the next key
         EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");
     }
