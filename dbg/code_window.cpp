@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "dbg/code_text.h"
 #include "dbg/value_box.h"
 #include "dbg/window_text.h"
 #include "emu/disassembler.h"
@@ -75,12 +76,12 @@ void code_window_draw(const CodeWindow& w, uint16_t address) {
     put_text(kBottom, kLeft + 6, kNormal, edge);
 
     for (int j = 0; j < kLines; ++j) {
-        Disassembly d = disassemble(m.memory, address);
+        const CodeText d = code_text(m, address, kLineWidth - 8);
         uint8_t attr = address == m.state.PC       ? kPcLine
                        : m.breakpoint_at(address) ? kBreakpointLine
                                                   : kNormal;
         char line[kLineWidth + 1];
-        std::snprintf(line, sizeof line, "  %04X  %-*.*s", address, kLineWidth - 8, kLineWidth - 8, d.text);
+        std::snprintf(line, sizeof line, "  %04X  %-*.*s", address, kLineWidth - 8, kLineWidth - 8, d.text.c_str());
         put_text(kTop + 1 + j, kLeft + 1, attr, std::string_view(line, kLineWidth));
         address = d.next;
     }

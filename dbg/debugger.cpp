@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dbg/about_box.h"
+#include "dbg/command_keys.h"
 #include "dbg/code_window.h"
 #include "dbg/command_ids.h"
 #include "dbg/help_path.h"
+#include "dbg/goto_prompt.h"
 #include "dbg/help_viewer.h"
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
@@ -16,6 +19,7 @@
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
 #include "dbg/saved_state.h"
+#include "dbg/stack_box.h"
 #include "dbg/status_line.h"
 #include "dbg/trace_dialog.h"
 #include "tui/cp866.h"
@@ -33,6 +37,7 @@ const char* const kBanner =
     "  Версия 1.00b\n"
     "\n";
 const char* const kCannotOpen = "\n\n\nНе могу открыть файл: ";
+const char* const kBadSymbolFile = " Файл меток (.sym) испорчен и не прочитан: программа загружена без него";
 
 void print_banner() {
     std::fputs(kBanner, stdout);
@@ -53,22 +58,60 @@ void load(Debugger& d) {
     else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
 }
 
+// An edit that changed the machine starts a new back-trace history.
+bool same_machine(const MachineState& a, const MachineState& b) {
+    return a.A == b.A && a.B == b.B && a.C == b.C && a.D == b.D && a.E == b.E && a.H == b.H && a.L == b.L &&
+           a.F == b.F && a.PC == b.PC && a.SP == b.SP && a.port_80 == b.port_80 && a.port_81 == b.port_81 &&
+           a.port_83 == b.port_83 && a.cycle_count == b.cycle_count && a.last_opcode == b.last_opcode;
+}
+
+std::vector<uint8_t> memory_bytes(const EmulatedMemory& m) {
+    std::vector<uint8_t> bytes(0x10000);
+    for (uint32_t a = 0; a < 0x10000; ++a) bytes[a] = read_byte(m, static_cast<uint16_t>(a));
+    return bytes;
+}
+
 void edit_memory(Debugger& d) {
+    const std::vector<uint8_t> before = memory_bytes(d.model.memory);
     if (d.memory) memory_window_edit(*d.memory);
+    if (memory_bytes(d.model.memory) != before) history_clear(d.model.history);
     debugger_draw_code(d, d.model.code.top_line);
 }
 
 void edit_registers(Debugger& d) {
+    const MachineState before = d.model.state;
     const uint16_t pc = d.model.state.PC;
     if (d.registers) register_window_edit(*d.registers);
+    if (!same_machine(before, d.model.state)) history_clear(d.model.history);
     if (d.ports) ports_window_draw(*d.ports, 1);
     // A changed PC is shown at once; top_line stays, so Up and Down go on from it.
     debugger_draw_code(d, d.model.state.PC != pc ? d.model.state.PC : d.model.code.top_line);
 }
 
 void edit_ports(Debugger& d) {
+    const MachineState before = d.model.state;
     if (d.ports) ports_window_edit(*d.ports);
+    if (!same_machine(before, d.model.state)) history_clear(d.model.history);
     if (d.registers) register_window_draw(*d.registers, 1);
+}
+
+// Ctrl+G in the code window: the top line moves to a label or an address.
+void go_to(Debugger& d) {
+    const GotoAnswer a = ask_goto(d.model.symbols);
+    if (a.given && !a.address) set_status_message(d, goto_unknown_message(a.text));
+    if (a.address) d.model.code.top_line = *a.address;
+    debugger_draw_code(d, d.model.code.top_line);
+}
+
+void show_stack(Debugger& d) {
+    stack_box_run(d.model);
+    debugger_draw_code(d, d.model.code.top_line);
+}
+
+void toggle_labels(Debugger& d) {
+    d.model.show_labels = !d.model.show_labels;
+    menu_setup_mark(d.menu, command::show_labels, d.model.show_labels);
+    debugger_draw_code(d, d.model.code.top_line);
 }
 
 void registers_hex(Debugger& d) {
@@ -116,6 +159,7 @@ void restore_state(Debugger& d) {
     views.registers = d.registers;
     views.ports = d.ports;
     saved_state_restore(d.model, views);
+    history_clear(d.model.history);
 }
 
 void show_help(const char* name) {
@@ -163,7 +207,13 @@ const Binding kBindings[] = {
     {Source::key,  key::AltG,   animated_trace},
     {Source::key,  key::AltO,   trace_options},
     {Source::key,  key::F7,     single_step},
-    {Source::key,  key::F8,     single_step},
+    {Source::key,  key::F8,     step_over},
+    {Source::key,  move_key::F4, run_to_line},
+    {Source::key,  move_key::AltF8, run_until_return},
+    {Source::key,  move_key::AltF4, step_back},
+    {Source::key,  move_key::AltF9, real_time_run},
+    {Source::key,  move_key::CtrlG, go_to},
+    {Source::key,  move_key::AltS, show_stack},
     {Source::key,  key::AltQ,   exit_program},
 
     {Source::menu, command::load,              load},
@@ -176,6 +226,14 @@ const Binding kBindings[] = {
     {Source::menu, command::registers_bin,     registers_bin},
     {Source::menu, command::ports_bin,         ports_bin},
     {Source::menu, command::single_step,       single_step},
+    {Source::menu, command::step_over,         step_over},
+    {Source::menu, command::run_to_line,       run_to_line},
+    {Source::menu, command::run_until_return,  run_until_return},
+    {Source::menu, command::real_time_run,     real_time_run},
+    {Source::menu, command::step_back,         step_back},
+    {Source::menu, command::go_to,             go_to},
+    {Source::menu, command::show_stack,        show_stack},
+    {Source::menu, command::show_labels,       toggle_labels},
     {Source::menu, command::trace_options,     trace_options},
     {Source::menu, command::animated_trace,    animated_trace},
     {Source::menu, command::toggle_breakpoint, breakpoint_command},
@@ -265,8 +323,12 @@ void debugger_draw_code(Debugger& d, uint16_t address) {
 
 LoadResult debugger_load(Debugger& d, const std::string& path) {
     if (d.memory) memory_window_refresh(*d.memory, 1);
-    const LoadResult result = model_load(d.model, path);
+    SymbolFileResult symbols = SymbolFileResult::none;
+    const LoadResult result = model_load(d.model, path, &symbols);
+    if (symbols == SymbolFileResult::malformed) set_status_message(d, kBadSymbolFile);
+    menu_setup_mark(d.menu, command::show_labels, d.model.show_labels);
     if (d.memory) memory_window_refresh(*d.memory, 1);
+    if (d.registers) register_window_draw(*d.registers, 1);
     debugger_draw_code(d, d.model.state.PC);
     return result;
 }
@@ -281,6 +343,11 @@ bool debugger_load_hex(Debugger& d, const std::string& path) {
 }
 
 void debugger_run_key(Debugger& d, KeyCode key) { run_binding(d, Source::key, key); }
+
+void debugger_draw_status(const Debugger& d) {
+    if (d.status_message.empty()) status_line_draw();
+    else status_line_notice(d.status_message.c_str());
+}
 
 void debugger_run_menu_id(Debugger& d, uint16_t id) { run_binding(d, Source::menu, id); }
 
@@ -308,6 +375,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
         d.file_name = name;
         if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
         else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
+        debugger_draw_status(d);
     }
     return true;
 }
@@ -317,8 +385,9 @@ bool debugger_loop_once(Debugger& d) {
     kbd_wait(-1);
     if (kbd_peek() != 0) {
         d.command = kbd_read();
+        if (d.status_message_keys > 0 && --d.status_message_keys == 0) d.status_message.clear();
         debugger_run_key(d, d.command);
-        status_line_draw();
+        debugger_draw_status(d);
     }
     return d.command != key::AltX;
 }

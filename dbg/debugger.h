@@ -32,6 +32,8 @@ struct Debugger {
     std::optional<uint16_t> last_start_point;  // last value accepted at the start-point prompt
     KeyCode command = 0;                       // the key last read, or the id the menu gave
     std::string file_name;                     // the program to load
+    std::string status_message;                // UTF-8; shown on row 24 instead of the key help
+    int status_message_keys = 0;               // keys read before it goes
     int exit_status = kExitOk;
 };
 
@@ -51,6 +53,9 @@ void debugger_exit(Debugger& d);
 // The command of a key, or of a menu id; unknown codes do nothing.
 void debugger_run_key(Debugger& d, KeyCode key);
 void debugger_run_menu_id(Debugger& d, uint16_t id);
+
+// Row 24: the status message when there is one, else the key help.
+void debugger_draw_status(const Debugger& d);
 
 // The code window's lines from address (top_line is not changed).
 void debugger_draw_code(Debugger& d, uint16_t address);

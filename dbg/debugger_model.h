@@ -1,8 +1,8 @@
 // One debugged machine as the debugger holds it, apart from any screen: the
 // processor state, its 64 KiB memory, the breakpoints, the snapshot that
-// makes changed values bright, the code listing's position and the trace
-// options. Running it is in dbg/model_run.h; the windows draw it and edit
-// through it.
+// makes changed values bright, the code listing's position, the trace
+// options, the back-trace history and the program's labels. Running it is
+// in dbg/model_run.h; the windows draw it and edit through it.
 //
 //   DebuggerModel model;                  // memory obtained, all at rest
 //   model.toggle_breakpoint(0x0103);
@@ -12,9 +12,12 @@
 #include <cstdint>
 
 #include "dbg/breakpoint_list.h"
+#include "dbg/call_rule.h"
 #include "dbg/change_snapshot.h"
 #include "dbg/code_view.h"
+#include "dbg/symbol_file.h"
 #include "dbg/trace_options.h"
+#include "dbg/undo_history.h"
 #include "emu/breakpoint_map.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
@@ -33,6 +36,10 @@ public:
     TraceOptions trace;
     CodeView code;
     ChangeSnapshot snapshot;
+    UndoHistory history;  // what the back trace undoes, newest last
+    SymbolTable symbols;  // from NAME.sym; empty without one
+    bool show_labels = true;  // label names in place of address operands
+    CallModel call_model = CallModel::kit;  // which instructions step over calls
 
     // The list in the order set, and its map for the runs; always in step.
     const BreakpointList& breakpoints() const { return breakpoints_; }

@@ -47,8 +47,15 @@ LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_
     return LoadResult::loaded;
 }
 
-LoadResult model_load(DebuggerModel& model, const std::string& path) {
-    const LoadResult result = load_program(path, model.memory, model.state.PC);
+LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileResult* symbols) {
+    const SymbolFileResult sym = read_symbol_file(path, model.symbols);
+    if (symbols) *symbols = sym;
+    const uint16_t address = model.symbols.loaded ? model.symbols.org : model.state.PC;
+    const LoadResult result = load_program(path, model.memory, address);
+    if (result != LoadResult::loaded) model.symbols = SymbolTable{};
+    else if (model.symbols.loaded) model.state.PC = model.symbols.start.value_or(model.symbols.org);
+    model.show_labels = true;
+    history_clear(model.history);
     model.clear_breakpoints();
     model.code.start_point = model.state.PC;
     model.code.top_line = model.state.PC;

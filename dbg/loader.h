@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dbg/debugger_model.h"
+#include "dbg/symbol_file.h"
 #include "emu/memory.h"
 
 constexpr uint32_t kMaxLineEntries = 16383;  // N × 4 must fit in 16 bits
@@ -28,9 +29,13 @@ bool can_open_debug_file(const std::string& path);
 // Changes memory only; without memory the bytes are lost.
 LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_t address);
 
-// load_program from PC, then what follows every load: the breakpoints are
-// emptied and start_point and top_line become PC. Redrawing is the caller's.
-LoadResult model_load(DebuggerModel& model, const std::string& path);
+// NAME.sym beside the debug file is read first (read_symbol_file): when it
+// is well formed the code goes to its ORG address and PC becomes its START
+// address, or ORG; otherwise load_program from PC. Then what follows every
+// load: the breakpoints and the back-trace history are emptied, start_point
+// and top_line become PC, labels are shown when the file gave them. What
+// became of NAME.sym goes to *symbols when given. Redrawing is the caller's.
+LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileResult* symbols = nullptr);
 
 // An Intel HEX file at its own addresses, PC at its start address (else its
 // lowest address); then what follows every load, as model_load. False, with

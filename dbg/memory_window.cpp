@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "dbg/command_keys.h"
+#include "dbg/goto_prompt.h"
 #include "dbg/value_box.h"
 #include "dbg/window_text.h"
 #include "tui/cp866.h"
@@ -88,6 +90,23 @@ void address_box(MemoryWindow& w) {
     memory_window_show(w, 0, 1);
     memory_window_draw_cursor(w, kCursor);
     memory_window_snapshot(w);
+}
+
+// Ctrl+G: the dump moves to a label or an address; a text that names
+// neither says so on the help row until the next key.
+bool goto_box(MemoryWindow& w) {
+    memory_window_show(w, 0, 1);
+    const GotoAnswer a = ask_goto(w.model->symbols);
+    if (a.address) {
+        w.top = *a.address;
+        w.cursor = 0;
+    }
+    memory_window_show(w, 0, 1);
+    memory_window_draw_cursor(w, kCursor);
+    memory_window_snapshot(w);
+    if (!a.given || a.address) return false;
+    put_editor_help(cp866::from_utf8(goto_unknown_message(a.text)));
+    return true;
 }
 
 void value_box(MemoryWindow& w) {
@@ -187,9 +206,17 @@ void memory_window_edit(MemoryWindow& w) {
     memory_window_show(w, 0, 1);
     memory_window_draw_cursor(w, kCursor);
     int nibble = 0;
+    bool message = false;  // the help row holds a message until the next key
     for (;;) {
         KeyCode k = kbd_read();
+        if (message) put_editor_help(help);
+        message = false;
         if (k == key::Esc) break;
+        if (k == move_key::CtrlG) {
+            nibble = 0;
+            message = goto_box(w);
+            continue;
+        }
         int digit = hex_digit_value(k & 0xFF);
         if (digit >= 0 && !is_table_key(k)) {
             type_digit(w, digit, nibble);

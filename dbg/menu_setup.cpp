@@ -1,5 +1,6 @@
 #include "dbg/menu_setup.h"
 
+#include <cstring>
 #include <string>
 
 #include "dbg/command_ids.h"
@@ -35,10 +36,21 @@ const MenuItemEntry kMenuItems[kMenuItemCount] = {
     {" ", command::options_menu, 0, 24, command::allow_above_start, 31},
     {" Сохранить состояние реурсов и установок ", command::options_menu, 1, 24, command::save_state, 31},
     {" Восстановить сотояние реурсов и установок ", command::options_menu, 1, 24, command::restore_state, 31},
+    {" ", command::options_menu, 0, 24, command::show_labels, 31},
+    {" Метки в коде программы               √ ", command::options_menu, 1, 24, command::show_labels, 31},
     {" Выполнить один шаг (команду)··············F7 ", command::debug_menu, 1, 24, command::single_step, 21},
     {" Трассировать(выполнить)···················F9 ", command::debug_menu, 1, 24, command::animated_trace, 21},
     {" Быстрое выполнение программы ········Ctrl+F9 ", command::debug_menu, 1, 24, command::full_speed_run, 21},
     {" Поставить(удалить) точку прерывания····Enter ", command::debug_menu, 1, 24, command::toggle_breakpoint, 21},
+    {" ", command::debug_menu, 0, 24, command::step_over, 21},
+    {" Шаг с обходом подпрограмм·················F8 ", command::debug_menu, 1, 24, command::step_over, 21},
+    {" Выполнить до верхней строки кода··········F4 ", command::debug_menu, 1, 24, command::run_to_line, 21},
+    {" Выполнить до возврата·················Alt+F8 ", command::debug_menu, 1, 24, command::run_until_return, 21},
+    {" Выполнение в реальном времени·········Alt+F9 ", command::debug_menu, 1, 24, command::real_time_run, 21},
+    {" Шаг назад (отмена команды)············Alt+F4 ", command::debug_menu, 1, 24, command::step_back, 21},
+    {" ", command::debug_menu, 0, 24, command::go_to, 21},
+    {" Перейти к метке или адресу············Ctrl+G ", command::debug_menu, 1, 24, command::go_to, 21},
+    {" Показать стек··························Alt+S ", command::debug_menu, 1, 24, command::show_stack, 21},
     {" ", command::debug_menu, 0, 24, command::trace_options, 21},
     {" Опции трассировки······················ALT+O ", command::debug_menu, 1, 24, command::trace_options, 21},
     {" ", command::debug_menu, 0, 24, command::trace_options, 21},
@@ -49,6 +61,17 @@ const MenuItemEntry kMenuItems[kMenuItemCount] = {
     {" О этой программе ...", command::help_menu, 1, 24, command::about, 43},
 };
 // clang-format on
+
+void menu_setup_mark(MenuBar* m, uint16_t id, bool on) {
+    if (!m) return;
+    constexpr char kMark = static_cast<char>(0xFB);  // √ in CP866
+    for (MenuNode* t = m->first_title; t; t = t->next)
+        for (MenuNode* i = t->first_child; i; i = i->next) {
+            if (i->id != id || !i->selectable) continue;
+            const size_t n = std::strlen(i->text);
+            if (n >= 2 && (i->text[n - 2] == kMark || i->text[n - 2] == ' ')) i->text[n - 2] = on ? kMark : ' ';
+        }
+}
 
 MenuBar* menu_setup_build() {
     const MenuTitleEntry& first = kMenuTitles[0];

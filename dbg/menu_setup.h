@@ -25,7 +25,7 @@ struct MenuItemEntry {
 };
 
 constexpr int kMenuTitleCount = 5;
-constexpr int kMenuItemCount = 29;
+constexpr int kMenuItemCount = 40;
 
 extern const MenuTitleEntry kMenuTitles[kMenuTitleCount];
 extern const MenuItemEntry kMenuItems[kMenuItemCount];
@@ -33,3 +33,7 @@ extern const MenuItemEntry kMenuItems[kMenuItemCount];
 // Creates the bar with every title and item in table order; nullptr when no
 // memory is left. The bar is not drawn.
 MenuBar* menu_setup_build();
+
+// Sets the mark (√) at the end of the item of that id, or blanks it; the
+// item's text ends in the mark's place and a blank.
+void menu_setup_mark(MenuBar* m, uint16_t id, bool on);

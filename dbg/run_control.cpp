@@ -10,12 +10,15 @@
 #include "dbg/register_window.h"
 #include "dbg/status_line.h"
 #include "dbg/model_run.h"
+#include "dbg/stop_reason_text.h"
 #include "tui/screen.h"
 
 namespace {
 
 const char* const kTraceNotice = " Режим трассировки программы ...    для останова нажмите что-нибудь...";
 const char* const kRunNotice = " Режим быстрого выполнения программы ...    для останова нажмите что-нибудь...";
+const char* const kRealTimeNotice = " Режим реального времени ...    для останова нажмите что-нибудь...";
+const char* const kNothingToUndo = " Возврат невозможен: история выполнения пуста";
 
 // The key test of every trace and run: a key waits (it is not read).
 constexpr auto key_waiting = [] { return kbd_peek() != 0; };
@@ -36,6 +39,15 @@ void draw_machine_windows(Debugger& d) {
     refresh_memory(d);
 }
 void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
+
+// After a run of any kind: the windows, and the reason on the status row. A
+// key that stopped the run is carried out next, so its reason stays one key
+// longer.
+void finish_run(Debugger& d, StopReason reason) {
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+    set_status_message(d, stop_reason_text(reason, d.model), reason == StopReason::key ? 2 : 1);
+}
 
 }  // namespace
 
@@ -73,9 +85,8 @@ void animated_trace(Debugger& d) {
         if (t.trace_delay) wait_delay(t.trace_delay);
     };
     CodeWaitBox wait;
-    model_trace(d.model, key_waiting, redraw, &wait);
-    draw_code_from_top(d);
-    draw_machine_windows(d);
+    const RunReport r = model_trace(d.model, key_waiting, redraw, &wait);
+    finish_run(d, r.reason);
 }
 
 void full_speed_run(Debugger& d) {
@@ -83,9 +94,55 @@ void full_speed_run(Debugger& d) {
     scr_flush();
     // The run asks the terminal for a key only every few milliseconds; PC and
     // the breakpoints are tested after every instruction.
-    model_run(d.model, key_waiting);
+    const RunReport r = model_run(d.model, key_waiting);
+    finish_run(d, r.reason);
+}
+
+void step_over(Debugger& d) {
+    status_line_notice(kRunNotice);
+    scr_flush();
+    CodeWaitBox wait;
+    const RunReport r = model_step_over(d.model, key_waiting, &wait);
+    finish_run(d, r.reason);
+}
+
+void run_to_line(Debugger& d) {
+    status_line_notice(kRunNotice);
+    scr_flush();
+    const RunReport r = model_run_to(d.model, d.model.code.top_line, key_waiting);
+    finish_run(d, r.reason);
+}
+
+void run_until_return(Debugger& d) {
+    status_line_notice(kRunNotice);
+    scr_flush();
+    CodeWaitBox wait;
+    const RunReport r = model_run_until_return(d.model, key_waiting, &wait);
+    finish_run(d, r.reason);
+}
+
+void real_time_run(Debugger& d) {
+    status_line_notice(kRealTimeNotice);
+    // About 20 times a second: what the program changed, and where it is.
+    const auto frame = [&d] {
+        draw_machine_windows(d);
+        draw_code_from_top(d);
+        scr_flush();
+    };
+    const RunReport r = model_run_real_time(d.model, key_waiting, frame);
+    finish_run(d, r.reason);
+}
+
+void step_back(Debugger& d) {
+    CodeWaitBox wait;
+    if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
     draw_code_from_top(d);
     draw_machine_windows(d);
+}
+
+void set_status_message(Debugger& d, const std::string& utf8, int keys) {
+    d.status_message = utf8;
+    d.status_message_keys = utf8.empty() ? 0 : keys;
 }
 
 void reset_cycle_counter(Debugger& d) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Debugger;
 
@@ -20,6 +21,19 @@ void wait_delay(uint16_t d);
 void single_step(Debugger& d);
 void animated_trace(Debugger& d);
 void full_speed_run(Debugger& d);
+
+// The moves with a temporary stop (dbg/model_run.h), redrawn as a run is.
+// After each of them and after a trace or run, the status row says why it
+// stopped until the next key (Debugger::status_message).
+void step_over(Debugger& d);        // F8
+void run_to_line(Debugger& d);      // F4: to top_line, the ► ◄ line
+void run_until_return(Debugger& d); // Alt+F8
+void real_time_run(Debugger& d);    // Alt+F9
+void step_back(Debugger& d);        // Alt+F4
+
+// The status row's message until the next key (keys: 1), or until the key
+// after the next (keys: 2, when the next key is the one that stopped a run).
+void set_status_message(Debugger& d, const std::string& utf8, int keys = 1);
 
 // cycle_count ← 0; the code window is drawn from top_line.
 void reset_cycle_counter(Debugger& d);

@@ -1,6 +1,7 @@
 #include "dbg/trace_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -52,8 +53,33 @@ void build_bar(TraceOptionsDialog& d) {
 
 void set_mark(TraceOptionsDialog& d, int i) { d.check_text[i][1] = d.values[i] ? kMark : ' '; }
 
+void draw_rate(const TraceOptionsDialog& d) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Реальное время: %5u кГц  (PgUp, PgDn)", static_cast<unsigned>(d.real_time_khz));
+    put_utf8(d.window.bottom - 1, d.window.left + 4, text, d.normal_attribute);
+}
+
+// The next preset rate up (+1) or down (-1) from the dialog's.
+void step_rate(TraceOptionsDialog& d, int direction) {
+    const int n = static_cast<int>(sizeof kRealTimeRates / sizeof kRealTimeRates[0]);
+    if (direction > 0) {
+        for (int i = 0; i < n; ++i)
+            if (kRealTimeRates[i] > d.real_time_khz) {
+                d.real_time_khz = kRealTimeRates[i];
+                return;
+            }
+    } else {
+        for (int i = n - 1; i >= 0; --i)
+            if (kRealTimeRates[i] < d.real_time_khz) {
+                d.real_time_khz = kRealTimeRates[i];
+                return;
+            }
+    }
+}
+
 void draw_controls(const TraceOptionsDialog& d) {
     const int top = d.window.top, left = d.window.left, right = d.window.right, bottom = d.window.bottom;
+    draw_rate(d);
     for (int i = 0; i < 4; ++i) {
         uint8_t attr = d.focus == i ? d.focused_attribute : d.normal_attribute;
         const uint8_t* text = d.check_text[i];
@@ -111,6 +137,7 @@ void store(const TraceOptionsDialog& d) {
     o.show_registers = d.values[2];
     o.show_current_instruction = d.values[3];
     o.trace_delay = d.values[4];
+    o.real_time_khz = d.real_time_khz;
 }
 
 }  // namespace
@@ -137,6 +164,7 @@ TraceOptionsDialog* trace_dialog_create(TraceOptions& options, TraceOptionsDialo
     const auto delay = static_cast<int16_t>(options.trace_delay);
     d->values[4] = delay < 0 || delay > kTraceDelayMax ? kTraceDelayDefault : static_cast<uint16_t>(delay);
     build_bar(*d);
+    d->real_time_khz = options.real_time_khz ? options.real_time_khz : kRealTimeDefaultKhz;
 
     draw_static(*d);
     draw_controls(*d);
@@ -171,6 +199,10 @@ bool trace_dialog_run(TraceOptionsDialog* d) {
         case key::KeypadPlus:
         case key::KeypadMinus:
             if (f == kBar) step_delay(*d, k == key::KeypadPlus ? +1 : -1);
+            break;
+        case key::PgUp:
+        case key::PgDn:
+            step_rate(*d, k == key::PgUp ? +1 : -1);
             break;
         case key::Space:
             if (is_box(f)) {

@@ -1,5 +1,6 @@
 // The trace options dialog: four switches choosing which windows an animated
-// trace refreshes, and the delay between traced instructions (0 … 35).
+// trace refreshes, the delay between traced instructions (0 … 35), and the
+// clock rate of the real-time run (PgUp/PgDn, whatever has the focus).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,11 @@ struct TraceOptionsDialog {
     uint16_t values[5] = {};
     uint8_t check_text[4][40] = {};  // CP866, NUL-terminated; [1] is the mark
     uint8_t bar[kTraceDelayMax] = {};
+    uint16_t real_time_khz = kRealTimeDefaultKhz;  // the real-time run's rate, PgUp/PgDn
 };
+
+// The rates PgUp and PgDn step through, in kHz.
+constexpr uint16_t kRealTimeRates[] = {1, 10, 50, 100, 250, 500, 1000, 2000, 2500, 3000, 4000, 8000};
 
 // Makes the dialog (in `existing`, or a new one), copies `options` in and
 // draws it. Gives back nullptr when no memory is left.

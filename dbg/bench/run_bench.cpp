@@ -46,7 +46,51 @@ void BM_FullSpeedRun(benchmark::State& state) {
     code_window_destroy(d.code, 1);
 }
 
+// F8 on CALL 0100h at 0200h: the subroutine is the benchmark loop at 0100h
+// ended by RET instead of HLT, so the step over runs the same instructions
+// (and one CALL and RET more) as the full-speed run.
+// clang-format off
+const uint8_t kSubroutine[] = {
+    0x0E, kOuter, 0x06, kMiddle, 0x11, 0x00, 0x00,
+    0x1B, 0x7A, 0xB3, 0xC2, 0x07, 0x01,
+    0x05, 0xC2, 0x04, 0x01,
+    0x0D, 0xC2, 0x02, 0x01,
+    0xC9,                    // 0115 RET
+};
+const uint8_t kCall[] = {0xCD, 0x00, 0x01};
+// clang-format on
+
+void BM_StepOverLongCall(benchmark::State& state) {
+    HeadlessScreen screen;
+    Debugger d;
+    d.memory = memory_window_create(d.model);
+    d.registers = register_window_create(d.model);
+    d.ports = ports_window_create(d.model);
+    d.code = code_window_create(d.model);
+    for (uint16_t a = 0; a < sizeof kSubroutine; ++a)
+        write_byte(d.model.memory, static_cast<uint16_t>(0x0100 + a), kSubroutine[a]);
+    for (uint16_t a = 0; a < 3; ++a) write_byte(d.model.memory, static_cast<uint16_t>(0x0200 + a), kCall[a]);
+    MachineState& machine = d.model.state;
+    for (auto _ : state) {
+        machine.PC = 0x0200;
+        machine.SP = 0xF000;
+        machine.cycle_count = 0;
+        step_over(d);
+        if (machine.PC != 0x0203 || machine.SP != 0xF000) {
+            state.SkipWithError("the step over did not stop after the call");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kInstructions);
+    memory_window_destroy(d.memory, 1);
+    ports_window_destroy(d.ports, 1);
+    register_window_destroy(d.registers, 1);
+    code_window_destroy(d.code, 1);
+}
+
 }  // namespace
+
+BENCHMARK(BM_StepOverLongCall)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 // The machine may be shared: five repetitions each, and their median is the
 // figure to read.

@@ -48,7 +48,7 @@ TEST(DebuggerTerminal, DemoStepsRunsToBreakpointAndExits) {
     ASSERT_TRUE(pane.wait_for("Такты : 0000000141")) << pane.capture();
     EXPECT_NE(pane.capture().find("PC:    0008h"), std::string::npos);
     EXPECT_NE(pane.capture().find("►  0008  OUT  80"), std::string::npos);
-    EXPECT_NE(pane.capture().find("F10 - menu."), std::string::npos);
+    EXPECT_NE(pane.capture().find("Останов: точка прерывания 0008h"), std::string::npos);
 
     // Alt+X: the terminal is given back and the banner is written again.
     pane.keys("M-x");

@@ -92,7 +92,7 @@ TEST_F(MrdbTerminal, StepTraceOptionsAndTraceToABreakpoint) {
     ASSERT_TRUE(s->wait_for("PC:    0008h")) << s->capture();
     EXPECT_TRUE(s->wait_for("Такты : 0000000031")) << s->capture();
     EXPECT_TRUE(s->wait_for("83h:   80h"));
-    EXPECT_TRUE(s->wait_for(kStatusLine));
+    EXPECT_TRUE(s->wait_for("Останов: точка прерывания 0008h")) << s->capture();
     // Alt+C clears the counter.
     s->keys("M-c");
     EXPECT_TRUE(s->wait_for("Такты : 0000000000")) << s->capture();
@@ -398,3 +398,68 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
 }
 
 }  // namespace
+
+// The README's first session with the new moves: a program with ORG 100h and
+// a subroutine, loaded beside its NAME.sym without setting PC, its labels
+// listed, the call stepped over, run to a line and stepped back.
+TEST_F(MrdbTerminal, FirstSessionWithLabelsStepOverRunToLineAndBack) {
+    std::ofstream(dir_.file("sum.asm")) << "        org     100h\n"
+                                           "        lxi     sp,0F000h\n"
+                                           "        mvi     a,80h\n"
+                                           "        out     83h\n"
+                                           "        mvi     b,10\n"
+                                           "        call    sum\n"
+                                           "        sta     result\n"
+                                           "        out     80h\n"
+                                           "done:   jmp     done\n"
+                                           "sum:    xra     a\n"
+                                           "loop:   add     b\n"
+                                           "        dcr     b\n"
+                                           "        jnz     loop\n"
+                                           "        ret\n"
+                                           "result: db      0\n";
+    ASSERT_EQ(std::system(("cd " + TmuxSession::quote(dir_.path()) + " && " + TmuxSession::quote(kBin + "/mras") +
+                           " sum.asm >/dev/null")
+                              .c_str()),
+              0);
+    // The symbol file as the assembler writes it, unless it already did.
+    if (!std::ifstream(dir_.file("sum.sym")))
+        std::ofstream(dir_.file("sum.sym"))
+            << "ORG 0100\nLABEL 0111 done\nLABEL 0114 sum\nLABEL 0115 loop\nLABEL 011B result\n";
+    TmuxSession s({TmuxSession::quote(kBin + "/mrdb") + " sum.dbg", dir_.path()});
+    ASSERT_TRUE(s.wait_for("►  0100  LXI  SP, F000    ◄")) << s.capture();
+    EXPECT_TRUE(s.wait_for("PC:    0100h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("│  0109  CALL sum         ║")) << s.capture();
+    EXPECT_TRUE(s.wait_for("│  010C  STA  result      ║")) << s.capture();
+
+    s.keys("F7 F7 F7 F7");
+    ASSERT_TRUE(s.wait_for("PC:    0109h")) << s.capture();
+    s.keys("F8");
+    ASSERT_TRUE(s.wait_for("PC:    010Ch")) << s.capture();
+    EXPECT_TRUE(s.wait_for("A:    37h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("SP:     F000h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("Останов: возврат из подпрограммы в 010Ch")) << s.capture();
+
+    // The top line down to OUT 80, then F4 runs STA and stops there.
+    s.keys("Down Down Down Down Down");
+    ASSERT_TRUE(s.wait_for("►  010F  OUT  80          ◄")) << s.capture();
+    s.keys("F4");
+    ASSERT_TRUE(s.wait_for("PC:    010Fh")) << s.capture();
+    EXPECT_TRUE(s.wait_for("Останов: достигнута строка 010Fh")) << s.capture();
+
+    // Alt+F4 twice: before STA, then before the call.
+    s.keys("M-F4");
+    ASSERT_TRUE(s.wait_for("PC:    010Ch")) << s.capture();
+    s.keys("M-F4");
+    ASSERT_TRUE(s.wait_for("PC:    0109h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("A:    80h")) << s.capture();
+    EXPECT_TRUE(s.wait_for("B:    0Ah")) << s.capture();
+
+    // Alt+S: the stack box; Esc closes it.
+    s.keys("M-s");
+    ASSERT_TRUE(s.wait_for("SP+00  F000: 0000")) << s.capture();
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_gone("SP+00")) << s.capture();
+    s.keys("M-x");
+    expect_clean_exit(s);
+}

@@ -101,7 +101,10 @@ TEST(RunControlStop, TraceAndRunStopRules) {
             EXPECT_EQ(s.d.model.state.PC, c.pc_after);
             EXPECT_EQ(s.d.model.state.cycle_count, c.cycles);
             EXPECT_EQ(std::stoul(cycle_counter_text()), c.cycles);
-            EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");  // the status line is back
+            // Why it stopped, until the next key; then the key help is back.
+            EXPECT_EQ(screen_text(24, 1, 8), "Останов:");
+            ASSERT_TRUE(s.press({key_for_char('x')}));
+            EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");
         }
     }
 }
