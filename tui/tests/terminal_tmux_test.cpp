@@ -27,9 +27,9 @@ public:
     // With job_control the probe is started from an interactive shell, as a
     // user would: only then does a stop signal really stop it (a process
     // group without a job-control parent ignores SIGTSTP).
-    explicit ProbePane(const std::string& term, bool job_control = false)
+    explicit ProbePane(const std::string& term, bool job_control = false, int width = 80, int height = 25)
         : pidfile_("/tmp/tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes) + ".pid"),
-          session_(start(term, pidfile_, job_control)) {
+          session_(start(term, pidfile_, job_control, width, height)) {
         if (job_control) {
             session_.type(probe_command(pidfile_));
             session_.keys("Enter");
@@ -65,10 +65,12 @@ private:
     static std::string probe_command(const std::string& pidfile) {
         return TmuxSession::quote(KIT_TUI_PROBE) + " " + pidfile;
     }
-    static TmuxSession::Options start(const std::string& term, const std::string& pidfile, bool job_control) {
+    static TmuxSession::Options start(const std::string& term, const std::string& pidfile, bool job_control, int width,
+                                      int height) {
         std::remove(pidfile.c_str());
-        if (job_control) return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term};
-        return {.command = probe_command(pidfile), .term = term};
+        if (job_control)
+            return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term, .width = width, .height = height};
+        return {.command = probe_command(pidfile), .term = term, .width = width, .height = height};
     }
     std::string pidfile_;
     TmuxSession session_;
@@ -184,10 +186,30 @@ TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
     pane.tmux("resize-window -t s -x 70 -y 20");
     EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
     EXPECT_EQ(pane.screen().find(kProbeTitle), std::string::npos);
-    pane.keys("F7");  // keys still arrive
+    // Under the notice only the keys that leave count: Alt+X, Alt+Q and Esc.
+    pane.keys("F7 F7 Down Enter q");
+    pane.keys("M-x");
+    pane.keys("M-q");
+    pane.keys("Escape");
+    usleep(200 * 1000);
     pane.tmux("resize-window -t s -x 80 -y 25");
-    EXPECT_TRUE(pane.shows("Клавиша 1: 4100")) << pane.screen();
+    EXPECT_TRUE(pane.shows("Клавиша 3: 011B")) << pane.screen();
     expect_window(pane);
+    pane.keys("F7");
+    EXPECT_TRUE(pane.shows("Клавиша 4: 4100")) << pane.screen();
+    pane.keys("q");
+    EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// Keys pressed while the terminal starts too small are not acted on either.
+TEST_F(TerminalTmuxSignals, KeysAreSwallowedWhenTheTerminalStartsTooSmall) {
+    ProbePane pane("tmux-256color", false, 70, 20);
+    ASSERT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
+    pane.keys("F9 q");
+    usleep(200 * 1000);
+    pane.tmux("resize-window -t s -x 80 -y 25");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    EXPECT_TRUE(pane.shows("Клавиша 0: ----")) << pane.screen();
     pane.keys("q");
     EXPECT_EQ(pane.exit_status(), 0);
 }
