@@ -117,12 +117,12 @@ bool TerminalBackend::open() {
         return unknown_terminal();
     }
     set_term(screen_);
+    arm_guard();  // curses has taken the terminal: from now on a signal gives it back
     if (has_colors()) start_color();
     colors_.reset(has_colors() ? COLORS : 0, has_colors() ? COLOR_PAIRS : 0);
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
     active_ = true;
     set_up_modes();
-    arm_guard();
     register_terminal_keys(decoder_);
     cursor_state_ = -1;
     shown_valid_ = false;
@@ -165,10 +165,10 @@ void TerminalBackend::close() {
 void TerminalBackend::check_resume() {
     if (!screen_ || !terminal_guard_resumed()) return;
     if (!active_) {
+        arm_guard();
         reset_prog_mode();
         active_ = true;
         set_up_modes();
-        arm_guard();
     }
     cursor_state_ = -1;
     on_resize();
