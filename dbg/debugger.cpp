@@ -24,6 +24,7 @@
 #include "dbg/trace_dialog.h"
 #include "tui/cp866.h"
 #include "tui/menu.h"
+#include "tui/printable_name.h"
 #include "tui/screen.h"
 
 namespace {
@@ -290,10 +291,10 @@ void end_cannot_open(Debugger& d, const std::string& name) {
     destroy_windows(d);
     blank_screen();
     scr_set_attr(0x07);
-    scr_printf("%s%s\n", text.c_str(), name.c_str());
+    scr_printf("%s%s\n", text.c_str(), printable_name_cp866(name).c_str());
     scr_show_cursor();
     scr_close();
-    std::fputs((kCannotOpen + name + "\n").c_str(), stdout);
+    std::fputs((kCannotOpen + printable_name(name) + "\n").c_str(), stdout);
     print_banner();
 }
 

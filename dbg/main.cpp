@@ -4,6 +4,7 @@
 
 #include "dbg/batch_main.h"
 #include "dbg/debugger.h"
+#include "tui/terminal_guard.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
     // The Linux conventions; any other argument keeps its usual meaning.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);

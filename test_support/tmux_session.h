@@ -45,10 +45,13 @@ public:
     }
 
     explicit TmuxSession(const Options& o) : server_(unique_name()) {
-        // After the program: "EXIT=<status>", then "TTY=" and the line modes, e.g. "icanon echo".
+        // After the program: "EXIT=<status>", "MODES=" and the line modes that a
+        // full-screen program changes, then "TTY=" and two of them, "icanon echo".
         // TERM is set in the pane's shell: tmux puts its own over new-session -e.
         std::string wrapped = "export TERM=" + quote(o.term) + "; cd " + quote(o.dir) + " || exit; ulimit -c 0; " + o.command +
-                              "\necho \"EXIT=$?\"; echo \"TTY=$(stty -a | tr ' ;' '\\n\\n' | "
+                              "\necho \"EXIT=$?\"; echo \"MODES=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e '-\\{0,1\\}" +
+                              "\\(icrnl\\|ixon\\|opost\\|onlcr\\|isig\\|icanon\\|iexten\\|echo\\)' | tr '\\n' ' ')\"; "
+                              "echo \"TTY=$(stty -a | tr ' ;' '\\n\\n' | "
                               "grep -x -e '-\\{0,1\\}icanon' -e '-\\{0,1\\}echo' | tr '\\n' ' ')\"; exec sleep 600";
         tmux("-f /dev/null new-session -d -s s -x " + std::to_string(o.width) + " -y " + std::to_string(o.height) +
              " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + quote(wrapped) +
@@ -113,10 +116,20 @@ public:
         size_t at = s.rfind("TTY=");
         return at != std::string::npos && s.compare(at, 16, "TTY=icanon echo ") == 0;
     }
+    // After the program has ended: the line modes it left, in stty's words
+    // ("icrnl ixon opost onlcr isig icanon iexten echo " when given back).
+    std::string line_modes() const {
+        std::string s = tmux("capture-pane -p -J -S - -t s");
+        size_t at = s.rfind("MODES=");
+        if (at == std::string::npos) return "";
+        size_t end = s.find('\n', at);
+        return s.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
+    }
     // The look of one cell: -1 is the terminal's default colour, 0-7 the base
     // colours, 8-15 the bright ones, 16 and up the 256-colour and RGB forms.
     struct Style {
         bool bold = false;
+        bool reverse = false;
         int fg = -1, bg = -1;
     };
     // Every row of the screen as the styles of its cells, read from capture-pane -e.
@@ -161,6 +174,8 @@ private:
             if (v == 0) st = Style{};
             else if (v == 1) st.bold = true;
             else if (v == 22) st.bold = false;
+            else if (v == 7) st.reverse = true;
+            else if (v == 27) st.reverse = false;
             else if (v >= 30 && v <= 37) st.fg = v - 30;
             else if (v >= 40 && v <= 47) st.bg = v - 40;
             else if (v == 39) st.fg = -1;

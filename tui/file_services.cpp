@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "tui/cp866.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -215,15 +215,7 @@ std::string fs_join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-std::string fs_screen_text(std::string_view utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const char32_t cp = cp866::decode_utf8(utf8, i);  // a bad sequence has no CP866 byte
-        int byte = cp < 0x20 || cp == 0x7F ? -1 : cp866::from_unicode(cp);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
-    }
-    return out;
-}
+std::string fs_screen_text(std::string_view utf8) { return printable_name_cp866(utf8); }
 
 std::string fs_upper(std::string_view cp866) {
     std::string out(cp866);

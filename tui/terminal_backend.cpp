@@ -1,6 +1,7 @@
 #include "tui/terminal_backend.h"
 
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "tui/terminal_colors.h"
 #include "tui/terminal_guard.h"
 #include "tui/terminal_keys.h"
+#include "tui/terminfo_queries.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ private:
     void draw_cell(int index);
     void place_cursor();
     void show_notice();
+    void arm_guard();
 
     SCREEN* screen_ = nullptr;
     bool active_ = false;     // the terminal is ours (not given back)
@@ -57,7 +60,8 @@ private:
     int cursor_state_ = -1;  // what curs_set was last given
     TerminalColors colors_;
     KeyDecoder decoder_;
-    int input_timeout_ = -2;  // what wtimeout was last given (-2: not yet)
+    int input_timeout_ = -2;    // what wtimeout was last given (-2: not yet)
+    termios shell_modes_ = {};  // the line modes found at open
 };
 
 TerminalBackend g_terminal;
@@ -69,6 +73,17 @@ class CursesSource : public KeyInputSource {
 public:
     bool next(int& input, int timeout_ms) override { return g_terminal.read_event(input, timeout_ms); }
 };
+
+// The keys that count while the too-small notice hides the screen: they
+// leave, and need no screen to be seen.
+bool acts_under_notice(KeyCode k) { return k == key::AltX || k == key::AltQ || k == key::Esc; }
+
+bool unknown_terminal() {
+    const char* term = std::getenv("TERM");
+    std::string msg = "Экран недоступен: неизвестный тип терминала \"" + std::string(term ? term : "") + "\".\n";
+    std::fputs(msg.c_str(), stderr);
+    return false;
+}
 
 bool utf8_locale() {
     const char* codeset = nl_langinfo(CODESET);
@@ -89,18 +104,18 @@ bool TerminalBackend::open() {
         std::fputs("Экран недоступен: ввод и вывод должны быть терминалом.\n", stderr);
         return false;
     }
+    if (!terminal_can_address_cursor(STDOUT_FILENO)) return unknown_terminal();
+    tcgetattr(STDOUT_FILENO, &shell_modes_);
     // Before newterm, so that curses leaves these signals to us.
     terminal_guard_install(restore_terminal);
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
         terminal_guard_remove();
-        const char* term = std::getenv("TERM");
-        std::string msg = "Экран недоступен: неизвестный тип терминала \"" + std::string(term ? term : "") + "\".\n";
-        std::fputs(msg.c_str(), stderr);
-        return false;
+        return unknown_terminal();
     }
     set_term(screen_);
     input_timeout_ = -2;
+    arm_guard();  // curses has taken the terminal: from now on a signal gives it back
     if (has_colors()) start_color();
     colors_.reset(has_colors() ? COLORS : 0, has_colors() ? COLOR_PAIRS : 0);
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
@@ -124,9 +139,12 @@ void TerminalBackend::set_up_modes() {
     leaveok(stdscr, FALSE);
 }
 
+void TerminalBackend::arm_guard() { terminal_guard_arm(STDOUT_FILENO, terminal_give_back_bytes(), shell_modes_); }
+
 void TerminalBackend::restore() {
     if (!active_) return;
     active_ = false;
+    terminal_guard_disarm();
     keypad(stdscr, FALSE);
     curs_set(1);
     cursor_state_ = -1;
@@ -145,6 +163,7 @@ void TerminalBackend::close() {
 void TerminalBackend::check_resume() {
     if (!screen_ || !terminal_guard_resumed()) return;
     if (!active_) {
+        arm_guard();
         reset_prog_mode();
         active_ = true;
         set_up_modes();
@@ -260,11 +279,12 @@ bool TerminalBackend::wait_key(KeyCode& key, int timeout_ms) {
         int event = 0;
         if (read_event(event, wait)) {
             KeyCode k = decoder_.decode(event, source);
-            if (k != 0) {
+            if (k != 0 && (!too_small_ || acts_under_notice(k))) {
                 key = k;
                 return true;
             }
-            // An unknown sequence, swallowed: go on waiting as asked.
+            // An unknown sequence, or a key pressed while the notice hides
+            // the screen: swallowed, go on waiting as asked.
         }
         if (timeout_ms == 0) {
             if (decoder_.has_pending()) continue;

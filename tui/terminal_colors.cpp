@@ -2,6 +2,19 @@
 
 #include "tui/curses_api.h"
 
+namespace {
+
+// Without colours a cell is plain or reversed, and bright text is bold. The
+// backgrounds fall in two sets so that every highlight differs from what it
+// sits on: the window and bar colours (blue, light grey; green, magenta and
+// brown with them) reversed; black, cyan and red plain. So the black
+// highlight of a blue list or a grey menu, the blue PC line and cursor of a
+// cyan window, and a cyan button in a blue dialog all stand out.
+// PC background index: black blue green cyan red magenta brown grey.
+constexpr bool kMonochromeReverse[8] = {false, true, true, false, false, true, true, true};
+
+}  // namespace
+
 void TerminalColors::reset(int colors, int pairs) {
     colors_ = colors;
     pairs_ = pairs;
@@ -17,9 +30,8 @@ TerminalStyle TerminalColors::style(uint8_t attr) {
     int bg = attr >> 4 & 0x07;  // bit 7 (blink) is not shown
     TerminalStyle s;
     if (colors_ < 8) {
-        // Monochrome: bright text bold, a light background reversed.
         s.bold = fg & 8;
-        s.reverse = bg == 7 || (bg != 0 && fg == 0);
+        s.reverse = kMonochromeReverse[bg];
         return s;
     }
     bool sixteen = colors_ >= 16;

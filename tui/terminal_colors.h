@@ -1,6 +1,7 @@
 // PC text attributes as curses colour pairs, made lazily as attributes are
 // used. With 16 colours a bright foreground is its own colour; with 8 it is
-// the base colour in bold, and a bright background the base colour.
+// the base colour in bold, and a bright background the base colour. With
+// fewer than 8 colours the attributes become reverse video and bold.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ constexpr int pc_to_terminal_color(int pc) { return (pc & 8) | (pc & 1) << 2 | (
 struct TerminalStyle {
     short pair = 0;
     bool bold = false;
-    bool reverse = false;  // no colours at all: a light background shows reversed
+    bool reverse = false;  // without colours: the window and bar backgrounds
 };
 
 class TerminalColors {

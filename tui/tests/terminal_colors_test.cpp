@@ -40,3 +40,28 @@ TEST(TerminalColors, MonochromeUsesBoldAndReverse) {
     EXPECT_TRUE(colors.style(0x0F).bold);
     EXPECT_EQ(colors.style(0x30).pair, 0);
 }
+
+// Without colours every state the colours show must keep a look of its own:
+// each highlight against the attribute it sits on, as the windows use them.
+TEST(TerminalColors, WithoutColoursEveryHighlightDiffersFromItsGround) {
+    struct {
+        const char* what;
+        uint8_t ground, highlight;
+    } const cases[] = {
+        {"picker entry", 0x17, 0x07},         {"picker drive cursor", 0x17, 0x0F}, {"current drive", 0x17, 0x1F},
+        {"refused drive", 0x17, 0x37},        {"menu item", 0x70, 0x07},           {"code PC line", 0x30, 0x1B},
+        {"code breakpoint", 0x30, 0x4B},      {"PC against breakpoint", 0x1B, 0x4B}, {"changed value", 0x30, 0x3F},
+        {"selected register", 0x30, 0x17},    {"selected and changed", 0x3F, 0x17}, {"dialog focus", 0x17, 0x0F},
+        {"dialog button", 0x17, 0x30},        {"focused button", 0x30, 0x0F},      {"line editor field", 0x17, 0x07},
+        {"menu bar on the desktop", 0x71, 0x07},
+    };
+    for (int colours : {0, 2}) {
+        TerminalColors colors;
+        colors.reset(colours, colours ? 4 : 0);
+        for (const auto& c : cases) {
+            TerminalStyle g = colors.style(c.ground), h = colors.style(c.highlight);
+            EXPECT_TRUE(g.reverse != h.reverse || g.bold != h.bold) << c.what << " with " << colours << " colours";
+            EXPECT_EQ(h.pair, 0) << c.what;
+        }
+    }
+}

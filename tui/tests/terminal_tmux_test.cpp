@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_support/tmux_session.h"
 
@@ -27,9 +28,9 @@ public:
     // With job_control the probe is started from an interactive shell, as a
     // user would: only then does a stop signal really stop it (a process
     // group without a job-control parent ignores SIGTSTP).
-    explicit ProbePane(const std::string& term, bool job_control = false)
+    explicit ProbePane(const std::string& term, bool job_control = false, int width = 80, int height = 25)
         : pidfile_("/tmp/tui-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_panes) + ".pid"),
-          session_(start(term, pidfile_, job_control)) {
+          session_(start(term, pidfile_, job_control, width, height)) {
         if (job_control) {
             session_.type(probe_command(pidfile_));
             session_.keys("Enter");
@@ -49,6 +50,8 @@ public:
     void keys(const std::string& k) const { session_.keys(k); }
     // alternate screen, cursor shown, keypad mode: "1 0 1" while the probe runs.
     std::string modes() const { return session_.format("#{alternate_on} #{cursor_flag} #{keypad_flag}"); }
+    std::string line_modes() const { return session_.line_modes(); }
+    std::vector<std::vector<TmuxSession::Style>> styles() const { return session_.styles(); }
     bool shows(const std::string& text) const { return session_.wait_for(text); }
     int exit_status() const { return session_.exit_status(); }
     int pid() const {
@@ -65,10 +68,12 @@ private:
     static std::string probe_command(const std::string& pidfile) {
         return TmuxSession::quote(KIT_TUI_PROBE) + " " + pidfile;
     }
-    static TmuxSession::Options start(const std::string& term, const std::string& pidfile, bool job_control) {
+    static TmuxSession::Options start(const std::string& term, const std::string& pidfile, bool job_control, int width,
+                                      int height) {
         std::remove(pidfile.c_str());
-        if (job_control) return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term};
-        return {.command = probe_command(pidfile), .term = term};
+        if (job_control)
+            return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term, .width = width, .height = height};
+        return {.command = probe_command(pidfile), .term = term, .width = width, .height = height};
     }
     std::string pidfile_;
     TmuxSession session_;
@@ -135,17 +140,36 @@ protected:
     }
 };
 
-TEST_F(TerminalTmuxSignals, TerminalIsGivenBackAfterTerminatingAndCrashSignals) {
-    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
-        ProbePane pane("tmux-256color");
-        ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
-        int pid = pane.pid();
-        ASSERT_GT(pid, 0);
-        kill(pid, sig);
-        EXPECT_EQ(pane.exit_status(), 128 + sig) << sig << "\n" << pane.screen();
-        EXPECT_EQ(pane.modes(), "0 1 0") << sig;
+// Every signal whose default action ends the process: the probe gives the
+// terminal back (normal screen, cursor, keypad mode, line modes) and still
+// dies of that signal.
+class TerminalTmuxEndingSignal : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!have("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
     }
+};
+
+TEST_P(TerminalTmuxEndingSignal, GivesTheTerminalBackAndDiesOfTheSignal) {
+    const int sig = GetParam();
+    ProbePane pane("tmux-256color");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    int pid = pane.pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, sig);
+    EXPECT_EQ(pane.exit_status(), 128 + sig) << pane.screen();
+    EXPECT_EQ(pane.modes(), "0 1 0");
+    EXPECT_EQ(pane.line_modes(), "icrnl ixon opost onlcr isig icanon iexten echo ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalTmuxEndingSignal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGXFSZ, SIGALRM,
+                                           SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGSYS, SIGTRAP, SIGPOLL, SIGSTKFLT,
+                                           SIGPWR, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGRTMIN, SIGRTMAX),
+                         [](const auto& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name ? std::string(name) : "RT" + std::to_string(info.param - SIGRTMIN);
+                         });
 
 TEST_F(TerminalTmuxSignals, ExitWithoutClosingTheScreenGivesTheTerminalBack) {
     ProbePane pane("tmux-256color");
@@ -184,10 +208,30 @@ TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
     pane.tmux("resize-window -t s -x 70 -y 20");
     EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
     EXPECT_EQ(pane.screen().find(kProbeTitle), std::string::npos);
-    pane.keys("F7");  // keys still arrive
+    // Under the notice only the keys that leave count: Alt+X, Alt+Q and Esc.
+    pane.keys("F7 F7 Down Enter q");
+    pane.keys("M-x");
+    pane.keys("M-q");
+    pane.keys("Escape");
+    usleep(200 * 1000);
     pane.tmux("resize-window -t s -x 80 -y 25");
-    EXPECT_TRUE(pane.shows("Клавиша 1: 4100")) << pane.screen();
+    EXPECT_TRUE(pane.shows("Клавиша 3: 011B")) << pane.screen();
     expect_window(pane);
+    pane.keys("F7");
+    EXPECT_TRUE(pane.shows("Клавиша 4: 4100")) << pane.screen();
+    pane.keys("q");
+    EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// Keys pressed while the terminal starts too small are not acted on either.
+TEST_F(TerminalTmuxSignals, KeysAreSwallowedWhenTheTerminalStartsTooSmall) {
+    ProbePane pane("tmux-256color", false, 70, 20);
+    ASSERT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
+    pane.keys("F9 q");
+    usleep(200 * 1000);
+    pane.tmux("resize-window -t s -x 80 -y 25");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    EXPECT_TRUE(pane.shows("Клавиша 0: ----")) << pane.screen();
     pane.keys("q");
     EXPECT_EQ(pane.exit_status(), 0);
 }
@@ -211,6 +255,43 @@ TEST_F(TerminalTmuxSignals, BrightForegroundIsAColourOrBoldOnEightColours) {
         pane.keys("q");
         EXPECT_EQ(pane.exit_status(), 0);
     }
+}
+
+// A terminal that terminfo does not know, or one that cannot address the
+// cursor, is refused before the screen is touched.
+TEST_F(TerminalTmuxSignals, RefusesUnknownAndDumbTerminals) {
+    for (const char* term : {"dumb", "no-such-terminal"}) {
+        ProbePane pane(term);
+        EXPECT_EQ(pane.exit_status(), 2) << term << "\n" << pane.screen();
+        std::string want = std::string("Экран недоступен: неизвестный тип терминала \"") + term + "\".";
+        EXPECT_NE(pane.screen().find(want), std::string::npos) << pane.screen();
+        EXPECT_EQ(pane.line_modes(), "icrnl ixon opost onlcr isig icanon iexten echo ") << term;
+    }
+}
+
+// Without colours the probe's looks become reverse video and bold: the
+// blue-backed desktop and the grey key line reversed, the cyan window plain,
+// its bright text bold.
+TEST_F(TerminalTmuxSignals, WithoutColoursTheLooksStayApart) {
+    if (!have("infocmp vt100")) GTEST_SKIP() << "no terminfo entry vt100";
+    ProbePane pane("vt100");
+    ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
+    auto styles = pane.styles();
+    ASSERT_GE(styles.size(), 25u);
+    struct {
+        int row, col;
+        bool reverse, bold;
+    } const cells[] = {{0, 0, true, false}, {5, 12, false, false}, {8, 12, false, true}, {24, 0, true, false}};
+    for (const auto& c : cells) {
+        ASSERT_GT(styles[c.row].size(), static_cast<size_t>(c.col));
+        const TmuxSession::Style& st = styles[c.row][c.col];
+        EXPECT_EQ(st.reverse, c.reverse) << c.row << "," << c.col;
+        EXPECT_EQ(st.bold, c.bold) << c.row << "," << c.col;
+        EXPECT_EQ(st.fg, -1);
+        EXPECT_EQ(st.bg, -1);
+    }
+    pane.keys("q");
+    EXPECT_EQ(pane.exit_status(), 0);
 }
 
 TEST(TerminalProbe, RefusesALocaleThatIsNotUtf8) {
