@@ -1,6 +1,8 @@
 // Instructions and directives that read their operands themselves.
 #pragma once
 
+#include <cstdint>
+
 #include "asm/code_buffer.h"
 
 class asm_context;
@@ -15,3 +17,8 @@ int encode_pop_push(asm_context& ctx, code_buffer& out, bool push);
 int encode_rst(asm_context& ctx, code_buffer& out);
 int encode_org(asm_context& ctx, code_buffer& out);
 int encode_db(asm_context& ctx, code_buffer& out);
+int encode_dw(asm_context& ctx, code_buffer& out);
+int encode_ds(asm_context& ctx, code_buffer& out);
+int encode_end(asm_context& ctx);
+// The value of an EQU; 1, or 0 after the message.
+int read_equ_value(asm_context& ctx, uint16_t& value);
