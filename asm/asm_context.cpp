@@ -14,14 +14,14 @@ asm_context::asm_context(const char* name, int capacity, FILE* out) : scanner(na
         return;
     }
     if (!scratch.create("mras.tmp")) {
-        say(out_, "\nне могу создать временный файл mras.tmp\n");
+        say<msg::no_scratch_file>(out_);
         failed_ = true;
         return;
     }
     labels.reset(new (std::nothrow) LIST(scratch, list_block_size, out_));
     references.reset(new (std::nothrow) LIST(scratch, list_block_size, out_));
     if (!labels || !references || !labels->ok() || !references->ok()) {
-        say(out_, "\nошибка выделения памяти\n");
+        say<msg::no_memory>(out_);
         failed_ = true;
     }
 }

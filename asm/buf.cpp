@@ -13,15 +13,13 @@ buf::buf(const char* name, int capacity, FILE* out)
     : out_(out), capacity_(capacity < 4 ? 4 : capacity) {
     data_.reset(new (std::nothrow) uint8_t[size_t(capacity_) + 1]);
     if (!data_) {
-        say(out_, "error: class buf, operator new char[%d] \n", capacity);
+        say<msg::no_read_buffer>(out_, capacity);
         ended_ = true;
         return;
     }
     handle_ = ::open(name, O_RDONLY | O_CLOEXEC);
     if (handle_ < 0) {
-        say(out_, "can't  open file: ");
-        say_raw(out_, name);
-        say(out_, " \n");
+        say<msg::cannot_open_source>(out_, file_name{name});
         ended_ = true;
         return;
     }
@@ -40,7 +38,7 @@ int buf::fill(int at, int want) {
         ssize_t n = ::read(handle_, data_.get() + at + got, size_t(want - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            if (!read_error_) say(out_, "\nошибка чтения исходного файла\n");
+            if (!read_error_) say<msg::source_read_failed>(out_);
             read_error_ = true;
             break;
         }

@@ -8,8 +8,7 @@
 namespace {
 
 int image_full(asm_context& ctx) {
-    say(ctx.out(), "Ошибка в строке %d\nпрограмма не помещается в %d байт кода.\n", ctx.item_line,
-        code_image_size);
+    say<msg::code_image_full>(ctx.out(), ctx.item_line, code_image_size);
     return 0;
 }
 
@@ -17,8 +16,7 @@ int image_full(asm_context& ctx) {
 
 int add_entry(code_buffer& out, asm_context& ctx) {
     if (out.N >= line_table_size) {
-        say(ctx.out(), "Ошибка в строке %d\nслишком много команд: больше %d.\n", ctx.item_line,
-            line_table_size);
+        say<msg::too_many_instructions>(ctx.out(), ctx.item_line, line_table_size);
         return 0;
     }
     // The table keeps the 16-bit line of the debug file's format.

@@ -1,6 +1,8 @@
 #include "asm/debug_file_writer.h"
 
-#include "asm/console_text.h"
+#include <cstring>
+
+#include "asm/messages.h"
 #include "asm/output_file.h"
 #include "tui/cp866.h"
 
@@ -37,12 +39,12 @@ int write_debug_file(const char* name, const line_entry* line_table, uint16_t N,
                      const uint8_t* code_image, uint16_t L, FILE* out) {
     output_file file;
     if (!file.create(name)) {
-        say_with_name(out, "\n\ncan't open file '", name, "'\n\n");
+        say<msg::cannot_open_file>(out, file_name{name});
         return 0;
     }
-    say_with_name(out, "\nCreate debug-file : \n······· ", name, "\n\n");
+    say<msg::debug_file_created>(out, file_name{name});
     if (!file.write_and_close(debug_file_bytes(name, line_table, N, code_image, L))) {
-        say_write_failed(out, name, file.error());
+        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
         return 0;
     }
     return 1;

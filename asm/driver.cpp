@@ -8,23 +8,13 @@
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
-#include "asm/console_text.h"
 #include "asm/debug_file_writer.h"
 #include "asm/listing_writer.h"
+#include "asm/messages.h"
 
 namespace {
 
-constexpr const char* kTitle = " К580ВМ80А Cross Assembler  version 1.00b";
-constexpr const char* kAuthors = " Copyright (c) 1995 the authors";
 constexpr int kReadBuffer = 100;
-
-void print_start_banner(FILE* out) {
-    say_text(out, "\n\n");
-    say_text(out, kTitle);
-    say_text(out, "\n");
-    say_text(out, kAuthors);
-    say_text(out, "\n\n");
-}
 
 // The source must be a regular file that can be read; it is only read, so
 // read permission is all it needs. Opened without blocking so that a FIFO
@@ -44,39 +34,11 @@ bool asks_for_help(std::string_view arg) {
 
 }  // namespace
 
-void print_usage(FILE* out) {
-    say_text(out, "\n");
-    say_text(out, kTitle);
-    say_text(out, "\n");
-    say_text(out, "\n for help type :\n                    mras -? \n");
-    say_text(out, "\n  ·∙--────────────────═══════──────────────---∙·\n\n");
-}
+void print_usage(FILE* out) { say<msg::usage>(out); }
 
-void print_help(FILE* out) {
-    say_text(out, "\n");
-    say_text(out, kTitle);
-    say_text(out, "\n");
-    say_text(out, kAuthors);
-    say_text(out, "\n");
-    say_text(out, "\n Это компилятор ассемблера для К580ВМ80А :\n");
-    say_text(out, "\n\n синтаксис :\n");
-    say_text(out, "            mras  \n");
-    say_text(out, "            mras  -? \n");
-    say_text(out, "            mras  filename<.asm> \n\n");
-    say_text(out, "   - проверка ошибок;\n············ file.asm\n");
-    say_text(out, "   - генерация листинга команд в Hex. форме;\n············ file.lst\n");
-    say_text(out, "   - генерация файла для отладчика;\n············ file.dbg\n");
-    say_text(out, "\n\n Пример    :\n");
-    say_text(out, "            mras  my_progr.asm \n");
-    say_text(out, "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n");
-}
+void print_help(FILE* out) { say<msg::help>(out); }
 
-void print_version(FILE* out) {
-    say_text(out, kTitle);
-    say_text(out, "\n");
-    say_text(out, kAuthors);
-    say_text(out, "\n");
-}
+void print_version(FILE* out) { say<msg::version>(out); }
 
 bool has_asm_extension(std::string_view name) {
     if (name.size() < 4) return false;
@@ -95,13 +57,12 @@ std::string output_name(std::string_view source, const char* extension) {
 
 int assemble_source(const std::string& name, FILE* out) {
     if (!has_asm_extension(name)) {
-        say_text(out, "\n Входной файл должен иметь имя : ' *.asm '\n");
-        say_text(out, " Try again. \n");
+        say<msg::wrong_source_name>(out);
         return 1;
     }
-    print_start_banner(out);
+    say<msg::start_banner>(out);
     if (!source_readable(name.c_str())) {
-        say_with_name(out, "\n\ncan't open file '", name, "'\n\n");
+        say<msg::cannot_open_file>(out, file_name{name});
         return 1;
     }
 
@@ -113,12 +74,12 @@ int assemble_source(const std::string& name, FILE* out) {
         asm_context ctx(name.c_str(), kReadBuffer, out);
         bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed() &&
                   !ctx.read_failed();
-        say_text(out, "\n\n");
+        say<msg::pass_finished>(out);
         if (ok) {
-            say_text(out, "  ошибок не найдено. \n\n");
+            say<msg::no_errors>(out);
             std::string listing = output_name(name, ".lst");
             int listed = write_listing(listing.c_str(), code_image.get(), L, out);
-            say_text(out, "\n");
+            say<msg::between_outputs>(out);
             std::string debug = output_name(name, ".dbg");
             int debugged = write_debug_file(debug.c_str(), line_table.get(), N, code_image.get(), L, out);
             status = listed && debugged ? 0 : 1;

@@ -3,11 +3,9 @@
 #include "asm/instruction_table.h"
 #include "asm/keywords.h"
 #include "asm/labels.h"
-#include "asm/language_messages.h"
 #include "asm/messages.h"
 #include "asm/operands.h"
 #include "asm/own_operands.h"
-#include "tui/cp866.h"
 
 namespace {
 
@@ -20,14 +18,13 @@ int encode(asm_context& ctx, code_buffer& out, const instruction& in) {
         case form::reg: return emit_register_operand(ctx, out, in.opcode, 0, in.name);
         case form::reg_mid: return emit_register_operand(ctx, out, in.opcode, 3, in.name);
         case form::pair: return emit_pair_operand(ctx, out, in.opcode, in.name);
-        case form::ldax: return encode_ldax(ctx, out);
-        case form::stax: return encode_stax(ctx, out);
-        case form::lxi: return encode_lxi(ctx, out);
-        case form::mov: return encode_mov(ctx, out);
-        case form::mvi: return encode_mvi(ctx, out);
-        case form::pop: return encode_pop_push(ctx, out, false);
-        case form::push: return encode_pop_push(ctx, out, true);
-        case form::rst: return encode_rst(ctx, out);
+        case form::ldax: return encode_ldax(ctx, out, in);
+        case form::stax: return encode_stax(ctx, out, in);
+        case form::lxi: return encode_lxi(ctx, out, in);
+        case form::mov: return encode_mov(ctx, out, in);
+        case form::mvi: return encode_mvi(ctx, out, in);
+        case form::stack: return encode_stack_pair(ctx, out, in);
+        case form::rst: return encode_rst(ctx, out, in);
         case form::org: return encode_org(ctx, out);
         case form::db: return encode_db(ctx, out);
     }
@@ -38,13 +35,9 @@ int encode(asm_context& ctx, code_buffer& out, const instruction& in) {
 void stray_item(asm_context& ctx, const item& it) {
     const std::string& t = it.text;
     if (!t.empty() && t.back() == 'h')
-        say(ctx.out(),
-            "Предупреждение к строке N %d \nзапись: '%s'воспринимается как HEX-число...\n..игнорирую..."
-            "работаю дальше...\n",
-            it.line, t.c_str());
+        say<msg::stray_hex_number>(ctx.out(), it.line, t);
     else
-        say(ctx.out(), "Предупреждение к строке N %d \nзапись: '%s'\n..игнорирую...просто игнорирую...\n",
-            it.line, t.c_str());
+        say<msg::stray_item>(ctx.out(), it.line, t);
 }
 
 // The word is followed on its line by ':' or EQU: someone tried to make it
@@ -56,8 +49,15 @@ bool named_as_label(asm_context& ctx, const item& word) {
            (next.kind == item_keyword && next.value == kw_equ);
 }
 
-int reserved_name(asm_context& ctx, const item& it, const char* what) {
-    say(ctx.out(), language_text(msg_reserved_name), it.line, it.text.c_str(), cp866::from_utf8(what).c_str());
+enum class word_kind { reg, mnemonic, directive, op };
+
+int reserved_name(asm_context& ctx, const item& it, word_kind kind) {
+    switch (kind) {
+        case word_kind::reg: say<msg::name_is_register>(ctx.out(), it.line, it.text); break;
+        case word_kind::mnemonic: say<msg::name_is_mnemonic>(ctx.out(), it.line, it.text); break;
+        case word_kind::directive: say<msg::name_is_directive>(ctx.out(), it.line, it.text); break;
+        case word_kind::op: say<msg::name_is_operator>(ctx.out(), it.line, it.text); break;
+    }
     return 0;
 }
 
@@ -69,16 +69,14 @@ void begin_statement(asm_context& ctx, const code_buffer& out, const item& it) {
 // DW, DS, END, EQU and the operator words at the start of a statement.
 int keyword_statement(asm_context& ctx, code_buffer& out, const item& it) {
     bool directive = it.value == kw_dw || it.value == kw_ds || it.value == kw_end || it.value == kw_equ;
-    if (named_as_label(ctx, it)) return reserved_name(ctx, it, directive ? "директива" : "оператор");
+    if (named_as_label(ctx, it)) return reserved_name(ctx, it, directive ? word_kind::directive : word_kind::op);
     if (ctx.failed()) return 0;
     switch (it.value) {
         case kw_dw: return encode_dw(ctx, out);
         case kw_ds: return encode_ds(ctx, out);
         case kw_end: return encode_end(ctx);
-        case kw_equ: say(ctx.out(), language_text(msg_equ_without_name), it.line); return 0;
-        default:
-            say(ctx.out(), "Ошибка в строке %d\nнеизвестная команда : %s\n", it.line, it.text.c_str());
-            return 0;
+        case kw_equ: say<msg::equ_without_name>(ctx.out(), it.line); return 0;
+        default: say<msg::unknown_command>(ctx.out(), it.line, it.text); return 0;
     }
 }
 
@@ -89,7 +87,7 @@ int mark_statement(asm_context& ctx, const item& it) {
         case ',': return 1;  // a comma between statements separates, as blanks do
         default: {
             char mark[2] = {char(it.value), 0};
-            say(ctx.out(), language_text(msg_stray_mark), it.line, mark);
+            say<msg::stray_mark>(ctx.out(), it.line, mark);
             return 0;
         }
     }
@@ -104,7 +102,8 @@ int statement(asm_context& ctx, code_buffer& out, const item& it) {
             begin_statement(ctx, out, it);
             if (named_as_label(ctx, it)) {
                 form f = instruction_table[it.value].kind;
-                return reserved_name(ctx, it, f == form::org || f == form::db ? "директива" : "команда");
+                return reserved_name(ctx, it,
+                                     f == form::org || f == form::db ? word_kind::directive : word_kind::mnemonic);
             }
             if (ctx.failed()) return 0;
             return encode(ctx, out, instruction_table[it.value]);
@@ -112,15 +111,15 @@ int statement(asm_context& ctx, code_buffer& out, const item& it) {
         case item_identifier: begin_statement(ctx, out, it); return define_label(ctx, out, it);
         case item_mark: return mark_statement(ctx, it);
         case item_register:
-            if (named_as_label(ctx, it)) return reserved_name(ctx, it, "регистр");
+            if (named_as_label(ctx, it)) return reserved_name(ctx, it, word_kind::reg);
             stray_item(ctx, it);
             return 1;
         case item_number: stray_item(ctx, it); return 1;
         case item_bad_number:
-            say(ctx.out(), language_text(msg_number_too_big), it.line, it.text.c_str());
+            say<msg::number_too_big>(ctx.out(), it.line, it.text);
             return 0;
-        case item_open_string: say(ctx.out(), language_text(msg_open_string), it.line); return 0;
-        case item_string: say(ctx.out(), language_text(msg_stray_mark), it.line, "'"); return 0;
+        case item_open_string: say<msg::open_string>(ctx.out(), it.line); return 0;
+        case item_string: say<msg::stray_mark>(ctx.out(), it.line, "'"); return 0;
     }
     return 0;
 }

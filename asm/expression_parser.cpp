@@ -1,8 +1,9 @@
 #include "asm/expression_parser.h"
 
+#include <cstdio>
+
 #include "asm/asm_context.h"
 #include "asm/keywords.h"
-#include "asm/language_messages.h"
 #include "asm/messages.h"
 #include "asm/operands.h"
 #include "asm/source_text.h"
@@ -118,8 +119,8 @@ private:
         switch (it.kind) {
             case item_number: out_.expr.push_number(uint16_t(it.value)); return true;
             case item_identifier: out_.expr.push_name(it.text); return true;
-            case item_bad_number: return fail(msg_number_too_big, it.line, it.text.c_str());
-            case item_open_string: return fail(msg_open_string, it.line);
+            case item_bad_number: say<msg::number_too_big>(ctx_.out(), it.line, it.text); return failed();
+            case item_open_string: say<msg::open_string>(ctx_.out(), it.line); return failed();
             case item_string: return character_constant(it);
             case item_mark:
                 if (it.value == '$') {
@@ -130,7 +131,10 @@ private:
                     if (!either()) return false;
                     const item& close = peek();
                     if (!ok_) return false;
-                    if (!is_mark(close, ')')) return fail(msg_no_closing_paren, ctx_.item_line);
+                    if (!is_mark(close, ')')) {
+                        say<msg::no_closing_parenthesis>(ctx_.out(), ctx_.item_line);
+                        return failed();
+                    }
                     take();
                     return true;
                 }
@@ -143,7 +147,8 @@ private:
         }
         std::string shown = it.kind == item_mark ? std::string(1, char(it.value)) : it.text;
         if (it.kind == item_end || (it.kind == item_mnemonic && it.value < 0)) shown.clear();
-        return fail(msg_bad_expression, it.line, shown.c_str());
+        say<msg::bad_expression>(ctx_.out(), it.line, shown);
+        return failed();
     }
 
     bool character_constant(const item& it) {
@@ -152,8 +157,14 @@ private:
             status_ = parse_status::failed;
             return false;
         }
-        if (b.empty()) return fail(msg_empty_string, it.line);
-        if (b.size() > 2) return fail(msg_string_not_value, it.line, b.c_str());
+        if (b.empty()) {
+            say<msg::empty_string_value>(ctx_.out(), it.line);
+            return failed();
+        }
+        if (b.size() > 2) {
+            say<msg::string_not_a_value>(ctx_.out(), it.line, b);
+            return failed();
+        }
         uint16_t v = uint8_t(b[0]);
         if (b.size() == 2) v = uint16_t(v << 8 | uint8_t(b[1]));
         out_.expr.push_number(v);
@@ -178,9 +189,8 @@ private:
         status_ = parse_status::failed;
     }
 
-    template <typename... Args>
-    bool fail(language_message id, Args... args) {
-        say(ctx_.out(), language_text(id), args...);
+    // After the message of an error.
+    bool failed() {
         status_ = parse_status::failed;
         return false;
     }
@@ -197,7 +207,9 @@ private:
 bool string_bytes(asm_context& ctx, const item& it, std::string& bytes) {
     char32_t bad = 0;
     if (string_to_cp866(it.text, bytes, bad)) return true;
-    say(ctx.out(), language_text(msg_not_in_cp866), it.line, unsigned(bad));
+    char code[16];
+    std::snprintf(code, sizeof code, "%04X", unsigned(bad));
+    say<msg::not_in_cp866>(ctx.out(), it.line, code);
     return false;
 }
 
@@ -226,7 +238,7 @@ bool value_now(asm_context& ctx, const expression& expr, uint16_t& value, bool& 
         return true;
     });
     if (r.status == eval_status::divide_by_zero) {
-        say(ctx.out(), language_text(msg_divide_by_zero), ctx.item_line);
+        say<msg::divide_by_zero>(ctx.out(), ctx.item_line);
         failed = true;
         return false;
     }

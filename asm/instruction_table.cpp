@@ -21,7 +21,7 @@ const instruction instruction_table[instruction_count] = {
     {"lxi",  form::lxi,     0x01}, {"mov",  form::mov,     0x40}, {"mvi",  form::mvi,     0x06},
     {"nop",  form::implied, 0x00}, {"ora",  form::reg,     0xB0}, {"org",  form::org,     0x00},
     {"ori",  form::byte,    0xF6}, {"out",  form::byte,    0xD3}, {"pchl", form::implied, 0xE9},
-    {"pop",  form::pop,     0xC1}, {"push", form::push,    0xC5}, {"ral",  form::implied, 0x17},
+    {"pop",  form::stack,   0xC1}, {"push", form::stack,   0xC5}, {"ral",  form::implied, 0x17},
     {"rar",  form::implied, 0x1F}, {"rc",   form::implied, 0xD8}, {"ret",  form::implied, 0xC9},
     {"rlc",  form::implied, 0x07}, {"rm",   form::implied, 0xF8}, {"rnc",  form::implied, 0xD0},
     {"rnz",  form::implied, 0xC0}, {"rp",   form::implied, 0xF0}, {"rpe",  form::implied, 0xE8},
@@ -61,6 +61,31 @@ int find_mnemonic(std::string_view word) {
             lo = mid + 1;
     }
     return -1;
+}
+
+int form_length(form kind) {
+    switch (kind) {
+        case form::byte:
+        case form::mvi: return 2;
+        case form::address:
+        case form::lxi: return 3;
+        case form::org:
+        case form::db: return 0;
+        default: return 1;
+    }
+}
+
+const char* register_name(int reg) { return kRegisters[reg]; }
+
+int pair_code(int reg, int fourth) {
+    for (int p = 0; p < 4; ++p)
+        if (pair_register(p, fourth) == reg) return p;
+    return -1;
+}
+
+int pair_register(int p, int fourth) {
+    static const int kPairs[3] = {reg_b, reg_d, reg_h};
+    return p < 3 ? kPairs[p] : fourth;
 }
 
 int find_register(std::string_view word) {

@@ -144,7 +144,7 @@ int LIST::Add(const void* payload, size_fn size) {
     size_t payload_size = size(payload);
     size_t need = payload_size + record_header_size;
     if (need >= block_size_) {
-        say(out_, "error in size.");
+        say<msg::record_too_large>(out_);
         return 0;
     }
     uint8_t* b = block_.get();

@@ -13,20 +13,19 @@
 namespace {
 
 void scratch_failed(asm_context& ctx) {
-    say(ctx.out(), "\nошибка обмена с временным файлом mras.tmp\n");
+    say<msg::scratch_file_failed>(ctx.out());
 }
 
 void internal_error(asm_context& ctx) {
-    say(ctx.out(), "\n внутренняя ошибка \n");
-    say(ctx.out(), "Please report this error to the author of the assembler.\n");
+    say<msg::internal_error>(ctx.out());
 }
 
 // A list refused a record: it is full, or the scratch file failed.
 int list_refused(asm_context& ctx, const LIST& list) {
     if (list.full() && &list == ctx.labels.get())
-        say(ctx.out(), "Ошибка в строке %d\nслишком много меток: список переполнен.\n", ctx.item_line);
+        say<msg::too_many_labels>(ctx.out(), ctx.item_line);
     else if (list.full())
-        say(ctx.out(), "Ошибка в строке %d\nслишком много ссылок на метки: список переполнен.\n", ctx.item_line);
+        say<msg::too_many_label_uses>(ctx.out(), ctx.item_line);
     else if (list.io_failed())
         scratch_failed(ctx);
     return 0;
@@ -42,7 +41,7 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name) {
     if (ctx.failed()) return 0;
     bool constant = it.kind == item_keyword && it.value == kw_equ;
     if (!constant && (it.kind != item_mark || it.value != token_colon)) {
-        say(ctx.out(), "Ошибка в строке %d\nнеизвестная команда : %s\n", line, record_name(rec.bytes));
+        say<msg::unknown_command>(ctx.out(), line, record_name(rec.bytes));
         return 0;
     }
     if (!constant) {
@@ -57,8 +56,8 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name) {
         rec.set(record_serial(rec.bytes), value, uint16_t(line), name.text);
     }
     if (ctx.labels->Search(rec.bytes, same_name)) {
-        say(ctx.out(), "\nОшибка в строке %d\n   метка [ %s ] уже была описана в строке %d.\n", line,
-            record_name(rec.bytes), record_line(ctx.labels->Current()));
+        say<msg::label_defined_twice>(ctx.out(), line, record_name(rec.bytes),
+                                      record_line(ctx.labels->Current()));
         return 0;
     }
     if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels);
@@ -91,8 +90,7 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
         std::memcpy(use.bytes, references.Current(), name_record_size(references.Current()));
         if (!labels.Search(use.bytes, same_name)) {
             if (labels.io_failed()) return scratch_failed(ctx), 0;
-            say(ctx.out(), "\nОшибка в строке N %d \nнеизвестный идентификатор '%s'\n",
-                record_line(use.bytes), record_name(use.bytes));
+            say<msg::unknown_identifier>(ctx.out(), record_line(use.bytes), record_name(use.bytes));
             return 0;
         }
         uint16_t value = record_value(labels.Current());
@@ -114,8 +112,7 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
         if (sym && (sym->constant || sym->used)) continue;
         if (!references.Search(use.bytes, same_name)) {
             if (references.io_failed()) return scratch_failed(ctx), 0;
-            say(ctx.out(), "\nПредупреждение к строке N %d \n метка [ %s ] ни разу не использовалась \n",
-                record_line(use.bytes), record_name(use.bytes));
+            say<msg::label_unused>(ctx.out(), record_line(use.bytes), record_name(use.bytes));
         }
     }
     return 1;

@@ -1,74 +1,74 @@
 #include "asm/listing_writer.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
-#include "asm/console_text.h"
+#include "asm/instruction_table.h"
+#include "asm/messages.h"
 #include "asm/output_file.h"
 #include "tui/cp866.h"
 
 namespace {
 
-// Opcode texts in short form: the first blank becomes "\t " and a comma
-// with an operand after it ",\t " (so "MOV A,M" lists as "MOV\t A,\t M").
-// clang-format off
-constexpr const char* kShortTexts[256] = {
-//  0          1          2          3          4          5          6          7          8          9          A          B          C          D          E          F
-    "NOP",     "LXI B",   "STAX B",  "INX B",   "INR B",   "DCR B",   "MVI B,",  "RLC",     nullptr,   "DAD B",   "LDAX B",  "DCX B",   "INR C",   "DCR C",   "MVI C,",  "RRC",  // 0
-    nullptr,   "LXI D",   "STAX D",  "INX D",   "INR D",   "DCR D",   "MVI D,",  "RAL",     nullptr,   "DAD D",   "LDAX D",  "DCX D",   "INR E",   "DCR E",   "MVI E,",  "RAR",  // 1
-    nullptr,   "LXI H",   "SHLD",    "INX H",   "INR H",   "DCR H",   "MVI H,",  "DAA",     nullptr,   "DAD H",   "LHLD",    "DCX H",   "INR L",   "DCR L",   "MVI L,",  "CMA",  // 2
-    nullptr,   "LXI SP",  "STA",     "INX SP",  "INR M",   "DCR M",   "MVI M,",  "STC",     nullptr,   "DAD SP",  "LDA",     "DCX SP",  "INR A",   "DCR A",   "MVI A,",  "CMC",  // 3
-    "MOV B,B", "MOV B,C", "MOV B,D", "MOV B,E", "MOV B,H", "MOV B,L", "MOV B,M", "MOV B,A", "MOV C,B", "MOV C,C", "MOV C,D", "MOV C,E", "MOV C,H", "MOV C,L", "MOV C,M", "MOV C,A",  // 4
-    "MOV D,B", "MOV D,C", "MOV D,D", "MOV D,E", "MOV D,H", "MOV D,L", "MOV D,M", "MOV D,A", "MOV E,B", "MOV E,C", "MOV E,D", "MOV E,E", "MOV E,H", "MOV E,L", "MOV E,M", "MOV E,A",  // 5
-    "MOV H,B", "MOV H,C", "MOV H,D", "MOV H,E", "MOV H,H", "MOV H,L", "MOV H,M", "MOV H,A", "MOV L,B", "MOV L,C", "MOV L,D", "MOV L,E", "MOV L,H", "MOV L,L", "MOV L,M", "MOV L,A",  // 6
-    "MOV M,B", "MOV M,C", "MOV M,D", "MOV M,E", "MOV M,H", "MOV M,L", "HLT",     "MOV M,A", "MOV A,B", "MOV A,C", "MOV A,D", "MOV A,E", "MOV A,H", "MOV A,L", "MOV A,M", "MOV A,A",  // 7
-    "ADD B",   "ADD C",   "ADD D",   "ADD E",   "ADD H",   "ADD L",   "ADD M",   "ADD A",   "ADC B",   "ADC C",   "ADC D",   "ADC E",   "ADC H",   "ADC L",   "ADC M",   "ADC A",  // 8
-    "SUB B",   "SUB C",   "SUB D",   "SUB E",   "SUB H",   "SUB L",   "SUB M",   "SUB A",   "SBB B",   "SBB C",   "SBB D",   "SBB E",   "SBB H",   "SBB L",   "SBB M",   "SBB A",  // 9
-    "ANA B",   "ANA C",   "ANA D",   "ANA E",   "ANA H",   "ANA L",   "ANA M",   "ANA A",   "XRA B",   "XRA C",   "XRA D",   "XRA E",   "XRA H",   "XRA L",   "XRA M",   "XRA A",  // A
-    "ORA B",   "ORA C",   "ORA D",   "ORA E",   "ORA H",   "ORA L",   "ORA M",   "ORA A",   "CMP B",   "CMP C",   "CMP D",   "CMP E",   "CMP H",   "CMP L",   "CMP M",   "CMP A",  // B
-    "RNZ",     "POP B",   "JNZ",     "JMP",     "CNZ",     "PUSH B",  "ADI",     "RST 0",   "RZ",      "RET",     "JZ",      nullptr,   "CZ",      "CALL",    "ACI",     "RST 1",  // C
-    "RNC",     "POP D",   "JNC",     "OUT",     "CNC",     "PUSH D",  "SUI",     "RST 2",   "RC",      nullptr,   "JC",      "IN",      "CC",      nullptr,   "SBI",     "RST 3",  // D
-    "RPO",     "POP H",   "JPO",     "XTHL",    "CPO",     "PUSH H",  "ANI",     "RST 4",   "RPE",     "PCHL",    "JPE",     "XCHG",    "CPE",     nullptr,   "XRI",     "RST 5",  // E
-    "RP",      "POP PSW", "JP",      "DI",      "CP",      "PUSH PSW","ORI",     "RST 6",   "RM",      "SPHL",    "JM",      "EI",      "CM",      nullptr,   "CPI",     "RST 7",  // F
-};
-// clang-format on
-
-constexpr std::string_view kTwoByte[] = {"MVI", "ADI", "ACI", "SUI", "SBI", "ANI",
-                                         "XRI", "ORI", "CPI", "IN",  "OUT"};
-constexpr std::string_view kThreeByte[] = {
-    "LXI", "SHLD", "LHLD", "STA", "LDA", "JMP", "CALL", "JNZ", "JZ",  "JNC", "JC", "JPO",
-    "JPE", "JP",   "JM",   "CNZ", "CZ",  "CNC", "CC",   "CPO", "CPE", "CP",  "CM"};
-
-int length_of(std::string_view mnemonic) {
-    for (auto m : kTwoByte)
-        if (m == mnemonic) return 2;
-    for (auto m : kThreeByte)
-        if (m == mnemonic) return 3;
-    return 1;
+std::string upper(std::string_view word) {
+    std::string s(word);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
+    return s;
 }
 
+// Every opcode's listing text and length, built from the instruction table:
+// the name, then "\t " and the first operand, then ",\t " and the second
+// ("MOV\t A,\t M"); an immediate operand leaves its comma ("MVI\t B,").
 struct expanded_table {
     std::array<std::string, 256> text;
     std::array<int, 256> length{};
 
+    void add(int opcode, const instruction& in, std::string_view first = {},
+             std::string_view second = {}) {
+        std::string& t = text[opcode];
+        t = upper(in.name);
+        if (!first.empty()) t += "\t " + upper(first);
+        if (in.kind == form::mvi) t += ",";
+        if (!second.empty()) t += ",\t " + upper(second);
+        length[opcode] = form_length(in.kind);
+    }
+
+    void add_pairs(const instruction& in, int pairs, int fourth) {
+        for (int p = 0; p < pairs; ++p)
+            add(in.opcode + 16 * p, in, register_name(pair_register(p, fourth)));
+    }
+
     expanded_table() {
-        for (int op = 0; op < 256; ++op) {
-            const char* s = kShortTexts[op];
-            if (s == nullptr) continue;
-            std::string_view brief(s);
-            length[op] = length_of(brief.substr(0, brief.find(' ')));
-            std::string& t = text[op];
-            bool first_blank = true;
-            for (size_t i = 0; i < brief.size(); ++i) {
-                char c = brief[i];
-                if (c == ' ' && first_blank) {
-                    t += "\t ";
-                    first_blank = false;
-                } else if (c == ',' && i + 1 < brief.size()) {
-                    t += ",\t ";
-                } else {
-                    t += c;
-                }
+        for (const instruction& in : instruction_table) {
+            switch (in.kind) {
+                case form::implied:
+                case form::byte:
+                case form::address: add(in.opcode, in); break;
+                case form::reg:
+                    for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + r, in, register_name(r));
+                    break;
+                case form::reg_mid:
+                case form::mvi:
+                    for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + 8 * r, in, register_name(r));
+                    break;
+                case form::pair:
+                case form::lxi: add_pairs(in, 4, reg_sp); break;
+                case form::ldax:
+                case form::stax: add_pairs(in, 2, reg_sp); break;
+                case form::stack: add_pairs(in, 4, reg_psw); break;
+                case form::mov:
+                    for (int d = reg_b; d <= reg_a; ++d)
+                        for (int s = reg_b; s <= reg_a; ++s)
+                            if (d != reg_m || s != reg_m)  // that opcode is hlt
+                                add(in.opcode + 8 * d + s, in, register_name(d), register_name(s));
+                    break;
+                case form::rst:
+                    for (int n = 0; n < 8; ++n) add(in.opcode + 8 * n, in, std::to_string(n));
+                    break;
+                case form::org:
+                case form::db: break;
             }
         }
     }
@@ -148,18 +148,17 @@ std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete)
 int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out) {
     output_file file;
     if (!file.create(name)) {
-        say_with_name(out, "\n\ncan't open file '", name, "'\n");
+        say<msg::cannot_open_listing>(out, file_name{name});
         return 0;
     }
-    say_with_name(out, "\nCreate list-file  : \n·······", name, "\n");
+    say<msg::listing_created>(out, file_name{name});
     bool complete = true;
     std::string bytes = listing_bytes(code_image, L, complete);
     if (!complete) {
-        say_text(out, "Произошла внутреняя ошибка,\n");
-        say_text(out, "\t Пожалуйста сообщите о ней автору.\n");
+        say<msg::listing_cut_short>(out);
     }
     if (!file.write_and_close(bytes)) {
-        say_write_failed(out, name, file.error());
+        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
         return 0;
     }
     return 1;

@@ -1,31 +1,40 @@
 #include "asm/messages.h"
 
-#include <cstdarg>
 #include <string>
 
 #include "tui/cp866.h"
 
-void say(FILE* out, const char* fmt, ...) {
-    std::string text = cp866::from_utf8(fmt);
-    va_list args;
-    va_start(args, fmt);
-    va_list again;
-    va_copy(again, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, text.c_str(), args);
-    va_end(args);
-    std::string formatted;
-    if (n >= 0 && size_t(n) < sizeof small) {
-        formatted.assign(small, size_t(n));
-    } else if (n >= 0) {
-        formatted.resize(size_t(n) + 1);
-        std::vsnprintf(formatted.data(), formatted.size(), text.c_str(), again);
-        formatted.resize(size_t(n));
+void print_message(FILE* out, msg id, const message_arg* args, size_t count) {
+    std::string_view text = message_texts[size_t(id)];
+    std::string shown;    // UTF-8, as it goes out
+    std::string pending;  // CP866 since the last file name
+    auto flush = [&] {
+        shown += cp866::to_utf8(pending);
+        pending.clear();
+    };
+    size_t next = 0;
+    size_t run = 0;  // start of the literal run being read
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 1 == text.size()) continue;
+        pending += cp866::from_utf8(text.substr(run, i - run));
+        char directive = text[++i];
+        run = i + 1;
+        if (directive == '%') {
+            pending += '%';
+            continue;
+        }
+        if (next == count) continue;
+        const message_arg& a = args[next++];
+        if (a.kind == message_arg::number) {
+            pending += std::to_string(a.value);
+        } else if (a.kind == message_arg::word) {
+            pending += a.text;
+        } else {
+            flush();
+            shown += a.text;
+        }
     }
-    va_end(again);
-    say_raw(out, cp866::to_utf8(formatted));
-}
-
-void say_raw(FILE* out, std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    pending += cp866::from_utf8(text.substr(run));
+    flush();
+    std::fwrite(shown.data(), 1, shown.size(), out);
 }

@@ -1,13 +1,95 @@
-// Console messages of the assembler: texts are written as UTF-8 literals,
-// turned into CP866 to be formatted, and printed to the run's stream as UTF-8.
+// Console messages of the assembler: every text lives in the catalogue
+// (asm/message_catalogue.def) under an id and is printed by id:
+//     say<msg::unknown_command>(out, line, name);
+// Texts are UTF-8 literals, formatted as CP866 and printed as UTF-8; the
+// arguments' kinds and count are checked against the text when compiled.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
-// Formats the system text fmt (UTF-8 literal) with its arguments and prints
-// it to out. Arguments are CP866 bytes (source words are plain ASCII).
-void say(FILE* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+enum class msg : unsigned char {
+#define MESSAGE(id, text) id,
+#include "asm/message_catalogue.def"
+#undef MESSAGE
+};
 
-// Prints bytes exactly as given (file names typed by the user).
-void say_raw(FILE* out, std::string_view bytes);
+inline constexpr const char* message_texts[] = {
+#define MESSAGE(id, text) text,
+#include "asm/message_catalogue.def"
+#undef MESSAGE
+};
+inline constexpr size_t message_count = std::size(message_texts);
+
+// A file name as the user typed it: printed byte for byte, not converted.
+struct file_name {
+    std::string_view bytes;
+};
+
+// One argument of a message: a number (%d), a CP866 word (%s) such as a
+// source word, or a file name (%s).
+struct message_arg {
+    enum kind_t : unsigned char { number, word, name };
+
+    template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+    message_arg(T n) : kind(number), value(static_cast<long long>(n)) {}
+    message_arg(std::string_view w) : kind(word), text(w) {}
+    message_arg(const char* w) : kind(word), text(w) {}
+    message_arg(file_name n) : kind(name), text(n.bytes) {}
+
+    kind_t kind;
+    long long value = 0;
+    std::string_view text;
+};
+
+// Prints the text of id with its arguments (in directive order) to out.
+void print_message(FILE* out, msg id, const message_arg* args, size_t count);
+
+namespace message_check {
+
+// The directive letters of a text in order, e.g. "dsd".
+struct letters {
+    char at[8] = {};
+    int count = 0;
+};
+
+consteval letters of_text(const char* t) {
+    letters l;
+    for (; *t; ++t) {
+        if (*t != '%') continue;
+        ++t;
+        if (*t == '%') continue;
+        if ((*t != 'd' && *t != 's') || l.count == 8) throw "a text takes %d, %s and %% only";
+        l.at[l.count++] = *t;
+    }
+    return l;
+}
+
+template <class... A>
+consteval letters of_args() {
+    letters l;
+    ((l.at[l.count++] = std::is_integral_v<std::decay_t<A>> ? 'd' : 's'), ...);
+    return l;
+}
+
+consteval bool same(const letters& a, const letters& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.at[i] != b.at[i]) return false;
+    return true;
+}
+
+}  // namespace message_check
+
+// Prints message id with its arguments: numbers for %d, words or file
+// names for %s.
+template <msg id, class... A>
+void say(FILE* out, const A&... args) {
+    static_assert(message_check::same(message_check::of_text(message_texts[size_t(id)]),
+                                      message_check::of_args<A...>()),
+                  "the arguments do not match the message's %d and %s");
+    const message_arg list[sizeof...(A) + 1] = {message_arg(args)..., message_arg(0)};
+    print_message(out, id, list, sizeof...(A));
+}

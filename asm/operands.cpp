@@ -94,6 +94,10 @@ const item& peek_item(asm_context& ctx) {
     return ctx.lookahead;
 }
 
+int pair_code(const item& it, int fourth) {
+    return it.kind == item_register ? pair_code(it.value, fourth) : -1;
+}
+
 item operand_item(asm_context& ctx) {
     skip_commas(ctx);
     return next_item(ctx);
@@ -112,15 +116,12 @@ int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const 
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \nкоманда %s параметр '%s'\n параметром может быть только число "
-            "(байт)\n",
-            op.first.line, mnemonic, op.first.text.c_str());
+        say<msg::byte_operand_expected>(ctx.out(), op.first.line, mnemonic, op.first.text);
         wrong_kind = true;
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, opcode) &&
-           put_value(ctx, out, op, 1, std::string("команда ") + mnemonic);
+           put_value(ctx, out, op, 1, mnemonic);
 }
 
 int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic) {
@@ -134,17 +135,14 @@ int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, con
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \nнеправильный параметр: '%s' команды %s \nпараметром может быть "
-            "адрес (2 байт)\n",
-            op.first.line, op.first.text.c_str(), mnemonic);
+        say<msg::address_operand_expected>(ctx.out(), op.first.line, op.first.text, mnemonic);
         return 0;
     }
     if (!add_entry(out, ctx) || !put_byte(out, ctx, opcode)) return 0;
     if (op.expr.is_single_name())  // a plain label use: resolved through the lists
         return use_label(ctx, out, op.first.text, op.first.line) && put_byte(out, ctx, 0xFF) &&
                put_byte(out, ctx, 0xFF);
-    return put_value(ctx, out, op, 2, std::string("команда ") + mnemonic);
+    return put_value(ctx, out, op, 2, mnemonic);
 }
 
 int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift,
@@ -153,10 +151,7 @@ int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int 
     item it = operand_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_register || it.value > reg_a) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \n(команда %s) параметр '%s'\n разрешены параметры :\n ( A, B, C, "
-            "D, E, H, L, M)\n",
-            it.line, mnemonic, it.text.c_str());
+        say<msg::register_expected>(ctx.out(), it.line, mnemonic, it.text);
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + (it.value << shift)));
@@ -166,21 +161,9 @@ int emit_pair_operand(asm_context& ctx, code_buffer& out, uint8_t base, const ch
     if (ctx.failed()) return 0;
     item it = operand_item(ctx);
     if (ctx.failed()) return 0;
-    int pair = -1;
-    if (it.kind == item_register) {
-        switch (it.value) {
-            case reg_b: pair = 0; break;
-            case reg_d: pair = 1; break;
-            case reg_h: pair = 2; break;
-            case reg_sp: pair = 3; break;
-            default: break;
-        }
-    }
+    int pair = pair_code(it, reg_sp);
     if (pair < 0) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \n(команда %s) параметр '%s'\n разрешены параметры ( B, D, H, SP "
-            ")\n",
-            it.line, mnemonic, it.text.c_str());
+        say<msg::pair_expected>(ctx.out(), it.line, mnemonic, it.text);
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + 16 * pair));

@@ -1,10 +1,9 @@
 #include "asm/own_operands.h"
 
 #include "asm/asm_context.h"
+#include "asm/expression_parser.h"
 #include "asm/instruction_table.h"
 #include "asm/messages.h"
-#include "asm/expression_parser.h"
-#include "asm/language_messages.h"
 #include "asm/operands.h"
 #include "asm/source_text.h"
 #include "asm/value_operands.h"
@@ -18,136 +17,122 @@ bool read(asm_context& ctx, item& it) {
     return !ctx.failed();
 }
 
-const char* text(const item& it) { return it.text.c_str(); }
+int one_byte(asm_context& ctx, code_buffer& out, int opcode) {
+    return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(opcode));
+}
+
+// Pair code 0 or 1 for B or D (the pairs ldax and stax take); -1 otherwise.
+int b_or_d(const item& it) {
+    int p = pair_code(it, reg_sp);
+    return p == 0 || p == 1 ? p : -1;
+}
 
 // A value a directive needs where it stands; 1, or 0 after the message.
 int known_value(asm_context& ctx, const parsed_operand& op, const char* directive) {
     if (op.known) return 1;
-    say(ctx.out(), language_text(msg_must_be_known), ctx.item_line, directive, op.unknown.c_str());
+    say<msg::value_must_be_known>(ctx.out(), ctx.item_line, directive, op.unknown);
     return 0;
-}
-
-bool is_reg(const item& it, int r) { return it.kind == item_register && it.value == r; }
-
-// Pair code 0..3 for B D H and, as the fourth, SP or PSW; -1 otherwise.
-int pair_code(const item& it, int fourth) {
-    if (it.kind != item_register) return -1;
-    if (it.value == reg_b) return 0;
-    if (it.value == reg_d) return 1;
-    if (it.value == reg_h) return 2;
-    if (it.value == fourth) return 3;
-    return -1;
-}
-
-int one_byte(asm_context& ctx, code_buffer& out, int opcode) {
-    return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(opcode));
 }
 
 }  // namespace
 
 // ldax B 0A, D 1A
-int encode_ldax(asm_context& ctx, code_buffer& out) {
+int encode_ldax(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register) {
-        say(ctx.out(), "Ошибка в строке %d\n(команда ldax) параметр '%s'\n разрешены параметры :( B и D)\n",
-            it.line, text(it));
+        say<msg::ldax_register_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
-    if (it.value != reg_b && it.value != reg_d) {
-        say(ctx.out(),
-            "Ошибка в строке %d\n(команда ldax) параметр '%s'\n разрешены параметры : ( B и D )\n",
-            it.line, text(it));
+    int p = b_or_d(it);
+    if (p < 0) {
+        say<msg::ldax_pair_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
-    return one_byte(ctx, out, it.value == reg_b ? 0x0A : 0x1A);
+    return one_byte(ctx, out, in.opcode + 16 * p);
 }
 
 // stax B 02, D 12
-int encode_stax(asm_context& ctx, code_buffer& out) {
+int encode_stax(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
-    if (!is_reg(it, reg_b) && !is_reg(it, reg_d)) {
-        say(ctx.out(), "Ошибка в строке %d\nпараметры команды  'stax' : ( B, D )\n", it.line);
+    int p = b_or_d(it);
+    if (p < 0) {
+        say<msg::stax_pair_expected>(ctx.out(), it.line);
         return 0;
     }
-    return one_byte(ctx, out, it.value == reg_b ? 0x02 : 0x12);
+    return one_byte(ctx, out, in.opcode + 16 * p);
 }
 
 // lxi p,nn: 01 + 16p, low byte, high byte
-int encode_lxi(asm_context& ctx, code_buffer& out) {
+int encode_lxi(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     int p = pair_code(it, reg_sp);
     if (p < 0) {
-        say(ctx.out(),
-            "Ошибка в строке %d\n(команда lxi) параметр '%s'\n разрешены параметры :\n ( B, D, H, SP )\n",
-            it.line, text(it));
+        say<msg::lxi_pair_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
-    return emit_address_operand(ctx, out, uint8_t(0x01 + 16 * p), "lxi");
+    return emit_address_operand(ctx, out, uint8_t(in.opcode + 16 * p), in.name);
 }
 
 // mov d,s: 01dddsss
-int encode_mov(asm_context& ctx, code_buffer& out) {
+int encode_mov(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register || it.value > reg_a) {
-        say(ctx.out(), "Ошибка в строке %d\nнеправильный синтаксис команды 'mov'\n", it.line);
+        say<msg::mov_syntax>(ctx.out(), it.line);
         return 0;
     }
-    return emit_register_operand(ctx, out, uint8_t(0x40 + 8 * it.value), 0, "mov");
+    return emit_register_operand(ctx, out, uint8_t(in.opcode + 8 * it.value), 0, in.name);
 }
 
 // mvi r,n: 00rrr110, value low byte
-int encode_mvi(asm_context& ctx, code_buffer& out) {
+int encode_mvi(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register) {
-        say(ctx.out(), "Ошибка в строке %d\nпервый параметр команды 'mvi' может быть:\n(A, B, C, D, E, H, L, M)\n",
-            it.line);
+        say<msg::mvi_register_expected>(ctx.out(), it.line);
         return 0;
     }
     if (it.value > reg_a) {
-        say(ctx.out(), "Ошибка в строке %d\nпервый параметр команды 'mvi':\n(A, B, C, D, E, H, L, M)\n",
-            it.line);
+        say<msg::mvi_wrong_register>(ctx.out(), it.line);
         return 0;
     }
     bool wrong_kind = false;
-    if (emit_byte_operand(ctx, out, uint8_t(0x06 + 8 * it.value), "mvi", wrong_kind)) return 1;
+    if (emit_byte_operand(ctx, out, uint8_t(in.opcode + 8 * it.value), in.name, wrong_kind)) return 1;
     if (wrong_kind) {
         if (it.value == reg_l || it.value == reg_m)
-            say(ctx.out(), "Ошибка в строке %d\n второй параметр команды 'mvi' число (байт)\n", ctx.item_line);
+            say<msg::mvi_byte_expected_after_l_m>(ctx.out(), ctx.item_line);
         else
-            say(ctx.out(), "Ошибка в строке %d\nвторой параметр команды 'mvi' число (байт)\n", ctx.item_line);
+            say<msg::mvi_byte_expected>(ctx.out(), ctx.item_line);
     }
     return 0;
 }
 
 // pop C1 + 16p, push C5 + 16p (p: B D H PSW)
-int encode_pop_push(asm_context& ctx, code_buffer& out, bool push) {
+int encode_stack_pair(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     int p = pair_code(it, reg_psw);
     if (p < 0) {
-        say(ctx.out(), "Ошибка в строке %d\nкоманда '%s' имеет параметры:\n(B, D, H, PSW)\n", it.line,
-            push ? "push" : "pop");
+        say<msg::stack_pair_expected>(ctx.out(), it.line, in.name);
         return 0;
     }
-    return one_byte(ctx, out, (push ? 0xC5 : 0xC1) + 16 * p);
+    return one_byte(ctx, out, in.opcode + 16 * p);
 }
 
-// rst n: 11nnn111
-int encode_rst(asm_context& ctx, code_buffer& out) {
+// rst n: 11nnn111, n known where it stands
+int encode_rst(asm_context& ctx, code_buffer& out, const instruction& in) {
     if (ctx.failed()) return 0;
     parsed_operand op;
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start || !op.known || op.value > 7) {
-        say(ctx.out(), "Ошибка в строке %d\nпараметр команды 'rst' есть число [0..7]\n", ctx.item_line);
+        say<msg::rst_number_expected>(ctx.out(), ctx.item_line);
         return 0;
     }
-    return one_byte(ctx, out, 0xC7 + 8 * op.value);
+    return one_byte(ctx, out, in.opcode + 8 * op.value);
 }
 
 // The first non-zero ORG sets the origin; a later one reserves n zero bytes.
@@ -157,10 +142,7 @@ int encode_org(asm_context& ctx, code_buffer& out) {
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(),
-            "Ошибка в строке N %d \nнеправильный параметр: '%s' директивы ORG \nпараметром может быть "
-            "адрес (2 байта)\n",
-            op.first.line, text(op.first));
+        say<msg::org_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
     if (!known_value(ctx, op, "ORG")) return 0;
@@ -168,7 +150,7 @@ int encode_org(asm_context& ctx, code_buffer& out) {
         ctx.origin = op.value;
         return 1;
     }
-    say(ctx.out(), "Предупреждение к строке N %d \nповторная директива ORG резервирует место.\n", ctx.item_line);
+    say<msg::org_repeated>(ctx.out(), ctx.item_line);
     return put_zeros(out, ctx, op.value);
 }
 
@@ -210,13 +192,10 @@ int encode_db(asm_context& ctx, code_buffer& out) {
         parse_status s = parse_operand(ctx, op);
         if (s == parse_status::failed) return 0;
         if (s == parse_status::no_start) {
-            say(ctx.out(),
-                "Ошибка в строке N %d \nнеправильный параметр: '%s' директивы DB \nпараметром может быть "
-                "число\n",
-                op.first.line, text(op.first));
+            say<msg::db_operand_expected>(ctx.out(), op.first.line, op.first.text);
             return 0;
         }
-        if (!put_value(ctx, out, op, 1, "директива DB")) return 0;
+        if (!put_value(ctx, out, op, 1, "")) return 0;
     } while (list_goes_on(ctx));
     return 1;
 }
@@ -229,10 +208,10 @@ int encode_dw(asm_context& ctx, code_buffer& out) {
         parse_status s = parse_operand(ctx, op);
         if (s == parse_status::failed) return 0;
         if (s == parse_status::no_start) {
-            say(ctx.out(), language_text(msg_bad_dw), op.first.line, text(op.first));
+            say<msg::dw_operand_expected>(ctx.out(), op.first.line, op.first.text);
             return 0;
         }
-        if (!put_value(ctx, out, op, 2, "директива DW")) return 0;
+        if (!put_value(ctx, out, op, 2, "")) return 0;
     } while (list_goes_on(ctx));
     return 1;
 }
@@ -244,7 +223,7 @@ int encode_ds(asm_context& ctx, code_buffer& out) {
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(), language_text(msg_bad_ds), op.first.line, text(op.first));
+        say<msg::ds_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
     return known_value(ctx, op, "DS") && put_zeros(out, ctx, op.value);
@@ -257,7 +236,7 @@ int read_equ_value(asm_context& ctx, uint16_t& value) {
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(), language_text(msg_bad_equ), op.first.line, text(op.first));
+        say<msg::equ_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
     if (!known_value(ctx, op, "EQU")) return 0;
@@ -279,7 +258,7 @@ int encode_end(asm_context& ctx) {
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;
     if (s == parse_status::no_start) {
-        say(ctx.out(), language_text(msg_bad_end), op.first.line, text(op.first));
+        say<msg::end_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
     if (!op.known) {

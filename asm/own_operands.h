@@ -6,15 +6,17 @@
 #include "asm/code_buffer.h"
 
 class asm_context;
+struct instruction;
 
-// Each gives 1, or 0 after printing its message.
-int encode_ldax(asm_context& ctx, code_buffer& out);
-int encode_stax(asm_context& ctx, code_buffer& out);
-int encode_lxi(asm_context& ctx, code_buffer& out);
-int encode_mov(asm_context& ctx, code_buffer& out);
-int encode_mvi(asm_context& ctx, code_buffer& out);
-int encode_pop_push(asm_context& ctx, code_buffer& out, bool push);
-int encode_rst(asm_context& ctx, code_buffer& out);
+// Each gives 1, or 0 after printing its message. The instruction forms take
+// their base opcode and name from the instruction table's entry.
+int encode_ldax(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_stax(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_lxi(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_mov(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_mvi(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_stack_pair(asm_context& ctx, code_buffer& out, const instruction& in);
+int encode_rst(asm_context& ctx, code_buffer& out, const instruction& in);
 int encode_org(asm_context& ctx, code_buffer& out);
 int encode_db(asm_context& ctx, code_buffer& out);
 int encode_dw(asm_context& ctx, code_buffer& out);

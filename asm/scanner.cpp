@@ -37,7 +37,7 @@ int scanner::read_string() {
             return token_string;
         }
         if (string_.size() == size_t(max_word_length)) {
-            say(out_, "error in line %d :  строка слишком большая.\n", line());
+            say<msg::word_too_long>(out_, line());
             too_long_ = true;
             finished_ = true;
             return token_end;
@@ -65,7 +65,7 @@ int scanner::next_token() {
                 }
                 unget();  // the mark comes next time
             } else if (length_ == max_word_length) {
-                say(out_, "error in line %d :  строка слишком большая.\n", line());
+                say<msg::word_too_long>(out_, line());
                 too_long_ = true;
                 finished_ = true;
                 return token_end;

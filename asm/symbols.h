@@ -45,7 +45,7 @@ struct pending_value {
     uint16_t offset;
     uint8_t width;         // 1 or 2
     int line;
-    std::string what;      // "команда mvi", "директива DB": for the range message
+    std::string mnemonic;  // for the range message; empty for DB and DW
 };
 
 // What the writers of the symbol file, the Intel HEX file and the full

@@ -1,21 +1,27 @@
 #include "asm/value_operands.h"
 
+#include <cstdio>
+
 #include "asm/asm_context.h"
-#include "asm/language_messages.h"
 #include "asm/messages.h"
-#include "tui/cp866.h"
 
 namespace {
 
-int byte_out_of_range(asm_context& ctx, int line, const std::string& what, uint16_t v) {
-    say(ctx.out(), language_text(msg_byte_range), line, cp866::from_utf8(what).c_str(), unsigned(v));
+// mnemonic: the instruction's, or empty for DB.
+int byte_out_of_range(asm_context& ctx, int line, const std::string& mnemonic, uint16_t v) {
+    char value[8];
+    std::snprintf(value, sizeof value, "%04Xh", unsigned(v));
+    if (mnemonic.empty())
+        say<msg::db_byte_out_of_range>(ctx.out(), line, value);
+    else
+        say<msg::byte_out_of_range>(ctx.out(), line, mnemonic, value);
     return 0;
 }
 
 }  // namespace
 
 void say_unknown_name(asm_context& ctx, int line, const std::string& name) {
-    say(ctx.out(), "\nОшибка в строке N %d \nнеизвестный идентификатор '%s'\n", line, name.c_str());
+    say<msg::unknown_identifier>(ctx.out(), line, name);
 }
 
 int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int width,
@@ -46,11 +52,11 @@ int resolve_pending_values(asm_context& ctx, uint8_t* code_image) {
             return 0;
         }
         if (r.status == eval_status::divide_by_zero) {
-            say(ctx.out(), language_text(msg_divide_by_zero), p.line);
+            say<msg::divide_by_zero>(ctx.out(), p.line);
             return 0;
         }
         if (p.width == 1) {
-            if (!fits_byte(r.value)) return byte_out_of_range(ctx, p.line, p.what, r.value);
+            if (!fits_byte(r.value)) return byte_out_of_range(ctx, p.line, p.mnemonic, r.value);
             code_image[p.offset] = uint8_t(r.value);
         } else {
             code_image[p.offset] = uint8_t(r.value);
