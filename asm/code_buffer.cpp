@@ -27,7 +27,7 @@ int add_entry(code_buffer& out, asm_context& ctx) {
 int put_byte(code_buffer& out, asm_context& ctx, uint8_t byte) {
     if (out.L >= code_image_size) return image_full(ctx);
     if (ctx.map.byte_line.size() <= out.L) ctx.map.byte_line.resize(size_t(out.L) + 1);
-    ctx.map.byte_line[out.L] = uint16_t(ctx.item_line);
+    ctx.map.byte_line[out.L] = ctx.item_line;
     out.code[out.L++] = byte;
     return 1;
 }
@@ -36,7 +36,7 @@ int put_zeros(code_buffer& out, asm_context& ctx, uint16_t count) {
     if (count > code_image_size - out.L) return image_full(ctx);
     std::memset(out.code + out.L, 0, count);
     if (count > 0) ctx.map.gaps.push_back({out.L, count});
-    ctx.map.byte_line.resize(size_t(out.L) + count, uint16_t(ctx.item_line));
+    ctx.map.byte_line.resize(size_t(out.L) + count, ctx.item_line);
     out.L = uint16_t(out.L + count);
     return 1;
 }

@@ -116,21 +116,18 @@ listing_opcode listing_opcode_of(uint8_t opcode) {
     return {t.text[opcode].c_str(), t.length[opcode]};
 }
 
-std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete) {
+std::string listing_bytes(const uint8_t* code_image, uint16_t L) {
     // Bytes past L read as 0 (an instruction cut off at the end of the image).
     auto at = [&](unsigned p) -> unsigned { return p < L ? code_image[p] : 0; };
     std::string text = title_block();
-    complete = true;
     char row[64];
     for (unsigned p = 0; p < L; ++p) {
         unsigned b = code_image[p];
         listing_opcode op = listing_opcode_of(uint8_t(b));
-        if (op.length == 0) {
-            complete = false;
-            break;
-        }
         int n;
-        if (op.length == 1) {
+        if (op.length == 0) {  // no opcode: data where the decoding landed
+            n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\tDB\n", p, b);
+        } else if (op.length == 1) {
             n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\t%s\n", p, b, op.text);
         } else if (op.length == 2) {
             n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\t%s\t %02X\n", p, b, op.text, at(p + 1));
@@ -152,11 +149,7 @@ int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE*
         return 0;
     }
     say<msg::listing_created>(out, file_name{name});
-    bool complete = true;
-    std::string bytes = listing_bytes(code_image, L, complete);
-    if (!complete) {
-        say<msg::listing_cut_short>(out);
-    }
+    std::string bytes = listing_bytes(code_image, L);
     if (!file.write_and_close(bytes)) {
         say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
         return 0;

@@ -51,7 +51,7 @@ struct pending_value {
 // What the writers of the symbol file, the Intel HEX file and the full
 // listing need besides the image.
 struct program_map {
-    std::vector<uint16_t> byte_line;                   // source line of every image byte
+    std::vector<int> byte_line;                        // source line of every image byte
     std::vector<std::pair<uint16_t, uint16_t>> gaps;  // (offset, count): reserved, not data
     std::optional<uint16_t> start;                     // END's start address
 };

@@ -156,15 +156,13 @@ TEST(DriverRun, WarningsOnlyStillWriteBothFiles) {
     EXPECT_TRUE(exists("w.dbg"));
 }
 
-TEST(DriverRun, UndefinedOpcodeInTheListingStillSucceeds) {
+TEST(DriverRun, UndefinedOpcodeInTheListingIsData) {
     temp_folder dir;
     write_file("d.asm", "nop\ndb 8\nnop\n");
     result r = run({"d.asm"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.output.find("·······d.lst\nПроизошла внутреняя ошибка,\n\t Пожалуйста сообщите о ней автору.\n\n"
-                            "\nCreate debug-file : \n······· d.dbg\n\n"),
-              std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, success_text("d.lst", "d.dbg"));
+    EXPECT_NE(read_file("d.lst").find("\t0001\t\t08\t\tDB\r\n\t0002\t\t00\t\tNOP\r\n"), std::string::npos);
     EXPECT_TRUE(exists("d.dbg"));
 }
 
