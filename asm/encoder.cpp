@@ -74,7 +74,7 @@ int keyword_statement(asm_context& ctx, code_buffer& out, const item& it) {
     switch (it.value) {
         case kw_dw: return encode_dw(ctx, out);
         case kw_ds: return encode_ds(ctx, out);
-        case kw_end: return encode_end(ctx);
+        case kw_end: return encode_end(ctx, it);
         case kw_equ: say<msg::equ_without_name>(ctx.out(), it.line); return 0;
         default: say<msg::unknown_command>(ctx.out(), it.line, it.text); return 0;
     }

@@ -245,15 +245,15 @@ int read_equ_value(asm_context& ctx, uint16_t& value) {
 }
 
 // end [expr]: the operand stands on END's own line; nothing after is read.
-int encode_end(asm_context& ctx) {
+int encode_end(asm_context& ctx, const item& end) {
     ctx.ended = true;
     if (ctx.failed()) return 0;
-    for (;;) {
-        int c = ctx.getc();
-        if (ctx.at_end() || c == '\r' || c == '\n' || c == ';') return 1;
-        if (c != ' ' && c != '\t') break;
-    }
-    ctx.unget();
+    const item& next = peek_item(ctx);
+    if (ctx.failed()) return 0;
+    bool operand = next.line == end.line && next.kind != item_end &&
+                   !(next.kind == item_mnemonic && next.value < 0) &&
+                   !(next.kind == item_mark && next.value == token_semicolon);
+    if (!operand) return 1;
     parsed_operand op;
     parse_status s = parse_operand(ctx, op);
     if (s == parse_status::failed) return 0;

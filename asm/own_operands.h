@@ -7,6 +7,7 @@
 
 class asm_context;
 struct instruction;
+struct item;
 
 // Each gives 1, or 0 after printing its message. The instruction forms take
 // their base opcode and name from the instruction table's entry.
@@ -21,6 +22,6 @@ int encode_org(asm_context& ctx, code_buffer& out);
 int encode_db(asm_context& ctx, code_buffer& out);
 int encode_dw(asm_context& ctx, code_buffer& out);
 int encode_ds(asm_context& ctx, code_buffer& out);
-int encode_end(asm_context& ctx);
+int encode_end(asm_context& ctx, const item& end);
 // The value of an EQU; 1, or 0 after the message.
 int read_equ_value(asm_context& ctx, uint16_t& value);
