@@ -78,7 +78,9 @@ TEST(Expressions, NumberWords) {
     for (auto& c : cases) {
         uint16_t v = 0;
         EXPECT_EQ(read_number_word(c.word, v), c.kind) << c.word;
-        if (c.kind == number_word::value) EXPECT_EQ(v, c.value) << c.word;
+        if (c.kind == number_word::value) {
+            EXPECT_EQ(v, c.value) << c.word;
+        }
     }
 }
 
