@@ -12,6 +12,13 @@ namespace {
 
 bool is_keyword(const item& it, int kw) { return it.kind == item_keyword && it.value == kw; }
 
+// A string from the source as a message shows it: control bytes become '?'.
+std::string harmless(std::string s) {
+    for (char& c : s)
+        if (uint8_t(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
+}
+
 class parser {
 public:
     parser(asm_context& ctx, parsed_operand& out) : ctx_(ctx), out_(out) {}
@@ -162,7 +169,7 @@ private:
             return failed();
         }
         if (b.size() > 2) {
-            say<msg::string_not_a_value>(ctx_.out(), it.line, b);
+            say<msg::string_not_a_value>(ctx_.out(), it.line, harmless(b));
             return failed();
         }
         uint16_t v = uint8_t(b[0]);
