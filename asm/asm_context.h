@@ -10,6 +10,7 @@
 #include "asm/item.h"
 #include "asm/label_list.h"
 #include "asm/scanner.h"
+#include "asm/source_text.h"
 #include "asm/symbols.h"
 
 class asm_context : public scanner {
@@ -45,6 +46,7 @@ public:
     int statement_line = 1;
     uint16_t statement_address = 0;  // $: origin + L where the statement began
     bool ended = false;              // END was met
+    source_encoding encoding = source_encoding::unknown;  // as the strings show it
 
     symbol_table symbols;
     std::vector<pending_value> pending_values;

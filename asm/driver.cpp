@@ -96,7 +96,7 @@ int assemble_source(const std::string& name, FILE* out, run_options options) {
             if (options.prn) {
                 std::string prn = output_name(name, ".prn");
                 printed = write_prn_file(prn.c_str(), name.c_str(),
-                                         prn_input{{}, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all()},
+                                         prn_input{{}, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding},
                                          out);
             }
             status = listed && debugged && listed_symbols && hexed && printed ? 0 : 1;

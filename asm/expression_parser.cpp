@@ -213,7 +213,7 @@ private:
 
 bool string_bytes(asm_context& ctx, const item& it, std::string& bytes) {
     char32_t bad = 0;
-    if (string_to_cp866(it.text, bytes, bad)) return true;
+    if (string_to_cp866(it.text, ctx.encoding, bytes, bad)) return true;
     char code[16];
     std::snprintf(code, sizeof code, "%04X", unsigned(bad));
     say<msg::not_in_cp866>(ctx.out(), it.line, code);

@@ -165,11 +165,12 @@ bool list_goes_on(asm_context& ctx) {
 
 // A string of other than one character is stored as it stands; one
 // character is a value like any other (so 'a'+1 works).
-bool is_data_string(const item& it) {
+bool is_data_string(const asm_context& ctx, const item& it) {
     if (it.kind != item_string) return false;
     std::string bytes;
     char32_t bad = 0;
-    return !string_to_cp866(it.text, bytes, bad) || bytes.size() != 1;
+    source_encoding look = ctx.encoding;  // the string itself decides later
+    return !string_to_cp866(it.text, look, bytes, bad) || bytes.size() != 1;
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ int encode_db(asm_context& ctx, code_buffer& out) {
     do {
         skip_commas(ctx);
         if (ctx.failed()) return 0;
-        if (is_data_string(peek_item(ctx))) {
+        if (is_data_string(ctx, peek_item(ctx))) {
             item it = next_item(ctx);
             std::string bytes;
             if (!string_bytes(ctx, it, bytes)) return 0;

@@ -15,15 +15,10 @@ namespace {
 
 constexpr unsigned kBytesPerRow = 4;
 
-bool valid_utf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();)
-        if (cp866::decode_utf8(s, i) == cp866::kBadUtf8) return false;
-    return true;
-}
-
-// A source line as UTF-8: kept when it is UTF-8, read as CP866 otherwise.
-std::string line_text(std::string_view line) {
-    if (valid_utf8(line)) return std::string(line);
+// A source line as UTF-8: kept when it is UTF-8 (and the strings did not
+// show the source to be CP866), read as CP866 otherwise.
+std::string line_text(std::string_view line, source_encoding encoding) {
+    if (encoding != source_encoding::cp866 && is_valid_utf8(line)) return std::string(line);
     return cp866::to_utf8(line);
 }
 
@@ -85,7 +80,7 @@ std::string prn_file_bytes(const prn_input& in) {
                 std::snprintf(head, sizeof head, " %04X   %-12s  %5d  ", unsigned(uint16_t(in.origin + at)),
                               bytes.c_str(), number);
                 s += head;
-                s += line_text(lines[n]);
+                s += line_text(lines[n], in.encoding);
             } else {
                 std::snprintf(head, sizeof head, " %04X   %s", unsigned(uint16_t(in.origin + at)), bytes.c_str());
                 s += head;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "asm/source_text.h"
 #include "asm/symbols.h"
 
 struct prn_input {
@@ -18,6 +19,7 @@ struct prn_input {
     uint16_t origin;
     const program_map* map;
     const std::vector<symbol>* symbols;
+    source_encoding encoding;  // as the pass found it
 };
 
 std::string prn_file_bytes(const prn_input& in);

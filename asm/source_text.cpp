@@ -10,17 +10,23 @@ bool is_ascii(std::string_view s) {
     return true;
 }
 
-bool valid_utf8(std::string_view s) {
+}  // namespace
+
+bool is_valid_utf8(std::string_view s) {
     for (size_t i = 0; i < s.size();)
         if (cp866::decode_utf8(s, i) == cp866::kBadUtf8) return false;
     return true;
 }
 
-}  // namespace
-
-bool string_to_cp866(std::string_view raw, std::string& out, char32_t& bad) {
+bool string_to_cp866(std::string_view raw, source_encoding& encoding, std::string& out, char32_t& bad) {
     out.clear();
-    if (is_ascii(raw) || !valid_utf8(raw)) {
+    if (is_ascii(raw)) {
+        out.assign(raw);
+        return true;
+    }
+    bool utf8 = is_valid_utf8(raw);
+    if (encoding == source_encoding::unknown) encoding = utf8 ? source_encoding::utf8 : source_encoding::cp866;
+    if (encoding == source_encoding::cp866 || !utf8) {
         out.assign(raw);
         return true;
     }

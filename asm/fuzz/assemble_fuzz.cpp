@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all());
         intel_hex_bytes(code, l, ctx.origin, ctx.map.gaps);
         std::string_view source(reinterpret_cast<const char*>(data), size);
-        prn_file_bytes(prn_input{source, code, l, ctx.origin, &ctx.map, &ctx.symbols.all()});
+        prn_file_bytes(prn_input{source, code, l, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding});
     }
     return 0;
 }
