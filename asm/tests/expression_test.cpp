@@ -97,6 +97,9 @@ TEST(Expressions, ForwardReferencesAndDirectives) {
         {"lxi h,tab+2\ntab: dw tab, high tab, low tab", bytes({0x21, 5, 0, 3, 0, 0, 0, 3, 0})},
         {"db 'ab', 0dh, 'c'+1, -1, 255, -256", bytes({'a', 'b', 0x0D, 'd', 0xFF, 0xFF, 0x00})},
         {"db 'Пр', ''''", bytes({0x8F, 0xE0, 0x27})},
+        // CP866 source: its first string is no UTF-8, so a later one that
+        // happens to be ("рад", E0 A0 A4) keeps its bytes too
+        {"db '\x8F\xE0'\ndb '\xE0\xA0\xA4'", bytes({0x8F, 0xE0, 0xE0, 0xA0, 0xA4})},
         {"ds 3\ndb 1\nsize equ 2\nds size*2", bytes({0, 0, 0, 1, 0, 0, 0, 0})},
         {"n: equ 3\nrst n\nrst n+4", bytes({0xDF, 0xFF})},
         {"org 10h\nx equ $\ndw x", bytes({0x10, 0x00})},
