@@ -140,7 +140,7 @@ int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, con
     }
     if (!add_entry(out, ctx) || !put_byte(out, ctx, opcode)) return 0;
     if (op.expr.is_single_name())  // a plain label use: resolved through the lists
-        return use_label(ctx, out, op.first.text, op.first.line) && put_byte(out, ctx, 0xFF) &&
+        return use_label(ctx, out, op.expr.names[0], op.first.line) && put_byte(out, ctx, 0xFF) &&
                put_byte(out, ctx, 0xFF);
     return put_value(ctx, out, op, 2, mnemonic);
 }

@@ -107,6 +107,7 @@ TEST(Expressions, ForwardReferencesAndDirectives) {
         {"start: nop\nend start\nnop", bytes({0x00})},
         {"mvi b,-1 mvi c,-256 mvi d,0ff00h", bytes({0x06, 0xFF, 0x0E, 0x00, 0x16, 0x00})},
         {"mov a,b, mvi a,(1) ,nop", bytes({0x78, 0x3E, 1, 0x00})},
+        {"jmp (x)\njmp +x\nx: lxi h,((x))", bytes({0xC3, 6, 0, 0xC3, 6, 0, 0x21, 6, 0})},
     };
     for (auto& c : cases) {
         auto r = assemble_text(c.source);
