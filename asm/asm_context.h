@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "asm/item.h"
 #include "asm/label_list.h"
 #include "asm/scanner.h"
+#include "asm/source_text.h"
+#include "asm/symbols.h"
 
 class asm_context : public scanner {
 public:
@@ -32,6 +36,21 @@ public:
     uint16_t label_serial = 1;
     uint16_t reference_serial = 1;
     uint16_t origin = 0;
+
+    // Reading state of the pass: one item of lookahead, the line of the last
+    // item taken (the line of messages and line entries), and where the
+    // current statement began.
+    item lookahead{item_end};
+    bool has_lookahead = false;
+    int item_line = 1;
+    int statement_line = 1;
+    uint16_t statement_address = 0;  // $: origin + L where the statement began
+    bool ended = false;              // END was met
+    source_encoding encoding = source_encoding::unknown;  // as the strings show it
+
+    symbol_table symbols;
+    std::vector<pending_value> pending_values;
+    program_map map;
 
 private:
     bool failed_ = false;

@@ -12,8 +12,8 @@ struct line_entry {
     uint16_t offset;
 };
 
-constexpr int code_image_size = 20000;  // bytes of the code image
-constexpr int line_table_size = 5000;   // entries of the line table
+constexpr int code_image_size = 65535;  // bytes of the code image
+constexpr int line_table_size = 16383;  // entries of the line table
 
 // Assembles the whole source of ctx into code_image[0..L) and
 // line_table[0..N), resolving label uses at the end. Gives 1 on success and 0

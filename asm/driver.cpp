@@ -9,7 +9,10 @@
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
 #include "asm/debug_file_writer.h"
+#include "asm/hex_file_writer.h"
 #include "asm/listing_writer.h"
+#include "asm/prn_file_writer.h"
+#include "asm/symbol_file_writer.h"
 #include "asm/messages.h"
 
 namespace {
@@ -55,7 +58,7 @@ std::string output_name(std::string_view source, const char* extension) {
     return name;
 }
 
-int assemble_source(const std::string& name, FILE* out) {
+int assemble_source(const std::string& name, FILE* out, run_options options) {
     if (!has_asm_extension(name)) {
         say<msg::wrong_source_name>(out);
         return 1;
@@ -82,20 +85,32 @@ int assemble_source(const std::string& name, FILE* out) {
             say<msg::between_outputs>(out);
             std::string debug = output_name(name, ".dbg");
             int debugged = write_debug_file(debug.c_str(), line_table.get(), N, code_image.get(), L, out);
-            status = listed && debugged ? 0 : 1;
+            std::string symbols = output_name(name, ".sym");
+            int listed_symbols =
+                write_symbol_file(symbols.c_str(), ctx.origin, ctx.map.start, ctx.symbols.all(), out);
+            int hexed = 1, printed = 1;
+            if (options.hex) {
+                std::string hex = output_name(name, ".hex");
+                hexed = write_hex_file(hex.c_str(), code_image.get(), L, ctx.origin, ctx.map.gaps, out);
+            }
+            if (options.prn) {
+                std::string prn = output_name(name, ".prn");
+                printed = write_prn_file(prn.c_str(), name.c_str(),
+                                         prn_input{{}, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding},
+                                         out);
+            }
+            status = listed && debugged && listed_symbols && hexed && printed ? 0 : 1;
         }
     }
     return status;
 }
 
 int mras_main(int argc, char** argv, FILE* out) {
-    int args = argc - 1;
-    if (args >= 2) {
-        print_usage(out);
-        return 1;
-    }
-    if (args == 1) {
-        std::string_view arg(argv[1]);
+    run_options options;
+    std::string name;
+    bool named = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg(argv[i]);
         if (asks_for_help(arg)) {
             print_help(out);
             return 0;
@@ -104,15 +119,29 @@ int mras_main(int argc, char** argv, FILE* out) {
             print_version(out);
             return 0;
         }
-        return assemble_source(std::string(arg), out);
+        if (arg == "--hex") {
+            options.hex = true;
+        } else if (arg == "--prn") {
+            options.prn = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            say<msg::unknown_option>(out, file_name{arg});
+            print_usage(out);
+            return 1;
+        } else if (named) {
+            print_usage(out);
+            return 1;
+        } else {
+            name = arg;
+            named = true;
+        }
     }
-    std::string name;
+    if (named) return assemble_source(name, out, options);
     bool no_screen = false;
     if (!pick_source(name, no_screen)) {
-        if (!no_screen) return 0;
+        if (!no_screen) return 1;  // cancelled: nothing was assembled
         // No terminal to pick on: say how to name the source instead.
         print_usage(out);
         return 1;
     }
-    return assemble_source(name, out);
+    return assemble_source(name, out, options);
 }

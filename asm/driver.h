@@ -13,9 +13,15 @@
 // assembly or an output file not written in full.
 int mras_main(int argc, char** argv, FILE* out = stdout);
 
+// The outputs asked for besides NAME.lst, NAME.dbg and NAME.sym.
+struct run_options {
+    bool hex = false;  // --hex: NAME.hex
+    bool prn = false;  // --prn: NAME.prn
+};
+
 // Assembles the source name (as typed or picked) and writes its outputs:
 // the run from the name test on, with the same status.
-int assemble_source(const std::string& name, FILE* out);
+int assemble_source(const std::string& name, FILE* out, run_options options = {});
 
 // The name ends in ".asm", any case (and has at least four characters).
 bool has_asm_extension(std::string_view name);

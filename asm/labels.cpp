@@ -5,7 +5,10 @@
 #include "asm/asm_context.h"
 #include "asm/messages.h"
 #include "asm/name_record.h"
+#include "asm/keywords.h"
 #include "asm/operands.h"
+#include "asm/own_operands.h"
+#include "asm/value_operands.h"
 
 namespace {
 
@@ -20,9 +23,9 @@ void internal_error(asm_context& ctx) {
 // A list refused a record: it is full, or the scratch file failed.
 int list_refused(asm_context& ctx, const LIST& list) {
     if (list.full() && &list == ctx.labels.get())
-        say<msg::too_many_labels>(ctx.out(), ctx.line());
+        say<msg::too_many_labels>(ctx.out(), ctx.item_line);
     else if (list.full())
-        say<msg::too_many_label_uses>(ctx.out(), ctx.line());
+        say<msg::too_many_label_uses>(ctx.out(), ctx.item_line);
     else if (list.io_failed())
         scratch_failed(ctx);
     return 0;
@@ -30,15 +33,27 @@ int list_refused(asm_context& ctx, const LIST& list) {
 
 }  // namespace
 
-int define_label(asm_context& ctx, code_buffer& out) {
+int define_label(asm_context& ctx, code_buffer& out, const item& name) {
     name_record rec;
-    int line = ctx.line();
-    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), uint16_t(line), ctx.token_text());
+    int line = name.line;
+    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), uint16_t(line), name.text);
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
-    if (it.kind != item_mark || it.value != token_colon) {
+    bool constant = it.kind == item_keyword && it.value == kw_equ;
+    if (!constant && (it.kind != item_mark || it.value != token_colon)) {
         say<msg::unknown_command>(ctx.out(), line, record_name(rec.bytes));
         return 0;
+    }
+    if (!constant) {
+        const item& next = peek_item(ctx);
+        if (ctx.failed()) return 0;
+        constant = next.kind == item_keyword && next.value == kw_equ;
+        if (constant) next_item(ctx);
+    }
+    if (constant) {
+        uint16_t value = 0;
+        if (!read_equ_value(ctx, value)) return 0;
+        rec.set(record_serial(rec.bytes), value, uint16_t(line), name.text);
     }
     if (ctx.labels->Search(rec.bytes, same_name)) {
         say<msg::label_defined_twice>(ctx.out(), line, record_name(rec.bytes),
@@ -48,12 +63,13 @@ int define_label(asm_context& ctx, code_buffer& out) {
     if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels);
     if (!ctx.labels->Add(rec.bytes, name_record_size))
         return list_refused(ctx, *ctx.labels);
+    ctx.symbols.add(name.text, symbol{name.name, record_value(rec.bytes), line, constant});
     return 1;
 }
 
-int use_label(asm_context& ctx, code_buffer& out) {
+int use_label(asm_context& ctx, code_buffer& out, const std::string& name, int line) {
     name_record rec;
-    rec.set(ctx.reference_serial++, out.L, uint16_t(ctx.line()), ctx.token_text());
+    rec.set(ctx.reference_serial++, out.L, uint16_t(line), name);
     if (!ctx.references->Add(rec.bytes, name_record_size))
         return list_refused(ctx, *ctx.references);
     return 1;
@@ -82,6 +98,7 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
         code_image[at] = uint8_t(value);
         code_image[at + 1] = uint8_t(value >> 8);
     }
+    if (!resolve_pending_values(ctx, code_image)) return 0;
     for (uint16_t s = 1; s < ctx.label_serial; ++s) {
         key.set(s, 0, 0, {});
         if (!labels.Search(key.bytes, same_serial)) {
@@ -90,6 +107,9 @@ int resolve_references(asm_context& ctx, uint8_t* code_image) {
             continue;
         }
         std::memcpy(use.bytes, labels.Current(), name_record_size(labels.Current()));
+        // Constants are no addresses; a label used in an expression is used.
+        const symbol* sym = ctx.symbols.find(record_name(use.bytes));
+        if (sym && (sym->constant || sym->used)) continue;
         if (!references.Search(use.bytes, same_name)) {
             if (references.io_failed()) return scratch_failed(ctx), 0;
             say<msg::label_unused>(ctx.out(), record_line(use.bytes), record_name(use.bytes));

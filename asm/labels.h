@@ -3,16 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "asm/code_buffer.h"
 
 class asm_context;
 
-// A statement began with an identifier (the current word): it must be
-// followed by ':' and be new. 1, or 0 after the message.
-int define_label(asm_context& ctx, code_buffer& out);
-// The current word is a 16-bit operand: records its use at offset L (the
-// caller then writes the placeholder bytes). 1, or 0 after the message.
-int use_label(asm_context& ctx, code_buffer& out);
+struct item;
+
+// A statement began with the identifier name: a label (name followed by
+// ':') or a constant (name, with or without ':', followed by EQU). The name
+// must be new. 1, or 0 after the message.
+int define_label(asm_context& ctx, code_buffer& out, const item& name);
+// The lower-case name is a 16-bit operand on line: records its use at
+// offset L (the caller then writes the placeholder bytes). 1, or 0 after the
+// message.
+int use_label(asm_context& ctx, code_buffer& out, const std::string& name, int line);
 // Patches every use with its label's value and warns about unused labels.
 int resolve_references(asm_context& ctx, uint8_t* code_image);

@@ -116,33 +116,40 @@ listing_opcode listing_opcode_of(uint8_t opcode) {
     return {t.text[opcode].c_str(), t.length[opcode]};
 }
 
-std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete) {
+std::string listing_bytes(const uint8_t* code_image, uint16_t L) {
     // Bytes past L read as 0 (an instruction cut off at the end of the image).
     auto at = [&](unsigned p) -> unsigned { return p < L ? code_image[p] : 0; };
-    std::string text = title_block();
-    complete = true;
-    char row[64];
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto hex2 = [](std::string& t, unsigned v) {
+        t += kHex[(v >> 4) & 15];
+        t += kHex[v & 15];
+    };
+    std::string text = with_crlf(title_block());
+    text.reserve(text.size() + size_t(L) * 24);
     for (unsigned p = 0; p < L; ++p) {
         unsigned b = code_image[p];
         listing_opcode op = listing_opcode_of(uint8_t(b));
-        if (op.length == 0) {
-            complete = false;
-            break;
+        // "\t%04X\t\t%02X\t\t" then the text (DB for a byte that is no opcode:
+        // data where the decoding landed) and the operand bytes.
+        text += '\t';
+        hex2(text, p >> 8);
+        hex2(text, p);
+        text += "\t\t";
+        hex2(text, b);
+        text += "\t\t";
+        text += op.length == 0 ? "DB" : op.text;
+        if (op.length >= 2) {
+            text += "\t ";
+            hex2(text, at(p + 1));
         }
-        int n;
-        if (op.length == 1) {
-            n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\t%s\n", p, b, op.text);
-        } else if (op.length == 2) {
-            n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\t%s\t %02X\n", p, b, op.text, at(p + 1));
-            p += 1;
-        } else {
-            n = std::snprintf(row, sizeof row, "\t%04X\t\t%02X\t\t%s\t %02X %02X\n", p, b, op.text,
-                              at(p + 1), at(p + 2));
-            p += 2;
+        if (op.length == 3) {
+            text += ' ';
+            hex2(text, at(p + 2));
         }
-        text.append(row, size_t(n));
+        text += "\r\n";
+        if (op.length > 1) p += unsigned(op.length - 1);
     }
-    return with_crlf(text);
+    return text;
 }
 
 int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out) {
@@ -152,11 +159,7 @@ int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE*
         return 0;
     }
     say<msg::listing_created>(out, file_name{name});
-    bool complete = true;
-    std::string bytes = listing_bytes(code_image, L, complete);
-    if (!complete) {
-        say<msg::listing_cut_short>(out);
-    }
+    std::string bytes = listing_bytes(code_image, L);
     if (!file.write_and_close(bytes)) {
         say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
         return 0;

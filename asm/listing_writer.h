@@ -14,12 +14,11 @@ struct listing_opcode {
 };
 listing_opcode listing_opcode_of(uint8_t opcode);
 
-// The whole listing of code_image[0..L) as it goes to disk. Sets complete to
-// false when the rows stopped at an undefined opcode.
-std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete);
+// The whole listing of code_image[0..L) as it goes to disk. A byte that is
+// no opcode gets a row of its own with the text DB, and the rows go on.
+std::string listing_bytes(const uint8_t* code_image, uint16_t L);
 
 // Writes the listing file name and prints its messages to out (UTF-8).
-// Gives 1 when the file was written in full (an undefined opcode ends the
-// rows early and still counts as written), 0 when it could not be created or
-// written (a partly written file is removed).
+// Gives 1 when the file was written in full, 0 when it could not be created
+// or written (a partly written file is removed).
 int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out = stdout);

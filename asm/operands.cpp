@@ -1,61 +1,106 @@
 #include "asm/operands.h"
 
 #include "asm/asm_context.h"
+#include "asm/expression_parser.h"
 #include "asm/instruction_table.h"
+#include "asm/keywords.h"
 #include "asm/labels.h"
 #include "asm/messages.h"
+#include "asm/number_word.h"
+#include "asm/value_operands.h"
+
+bool parse_number(std::string_view w, uint16_t& value) {
+    return read_number_word(w, value) == number_word::value;
+}
 
 namespace {
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hex_value(char c) {
-    if (c <= '9') return c - '0';
-    return (c | 0x20) - 'a' + 10;
+item read_item(asm_context& ctx) {
+    int code = ctx.next_token();
+    item it{item_end};
+    it.line = ctx.line();
+    it.text = ctx.token_text();
+    if (code == token_end) {
+        it.line = ctx.statement_line;  // a missing operand is its instruction's fault
+        return it;
+    }
+    if (code == token_string || code == token_open_string) {
+        it.kind = code == token_string ? item_string : item_open_string;
+        it.text = ctx.string_text();
+        return it;
+    }
+    if (code != token_word) {
+        it.kind = item_mark;
+        it.value = code;
+        return it;
+    }
+    if (it.text.empty()) {
+        it.kind = item_mnemonic;
+        it.value = -1;
+        it.line = ctx.statement_line;
+        return it;
+    }
+    std::string original = it.text;
+    for (char& c : it.text)
+        if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+    // Messages of the kit's language show the folded word.
+    char* p = ctx.word_data();
+    for (size_t i = 0; i < it.text.size(); ++i) p[i] = it.text[i];
+    std::string_view w = it.text;
+    if (int m = find_mnemonic(w); m >= 0) {
+        it.kind = item_mnemonic;
+        it.value = m;
+    } else if (int r = find_register(w); r >= 0) {
+        it.kind = item_register;
+        it.value = r;
+    } else if (int k = find_keyword(w); k >= 0) {
+        it.kind = item_keyword;
+        it.value = k;
+    } else {
+        uint16_t v = 0;
+        number_word n = read_number_word(w, v);
+        if (n == number_word::value) {
+            it.kind = item_number;
+            it.value = v;
+        } else if (n == number_word::too_big) {
+            it.kind = item_bad_number;
+        } else {
+            it.kind = item_identifier;
+            it.name = std::move(original);
+        }
+    }
+    return it;
 }
 
 }  // namespace
 
-bool parse_number(std::string_view w, uint16_t& value) {
-    if (w.empty()) return false;
-    bool decimal = true;
-    for (char c : w) decimal = decimal && c >= '0' && c <= '9';
-    uint16_t v = 0;
-    if (decimal) {
-        for (char c : w) v = uint16_t(v * 10 + (c - '0'));
-        value = v;
-        return true;
+item next_item(asm_context& ctx) {
+    item it;
+    if (ctx.has_lookahead) {
+        it = std::move(ctx.lookahead);
+        ctx.has_lookahead = false;
+    } else {
+        it = read_item(ctx);
     }
-    size_t n = w.size();
-    if (n < 2 || (w[n - 1] != 'h' && w[n - 1] != 'H')) return false;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (!is_hex_digit(w[i])) return false;
-        v = uint16_t(v * 16 + hex_value(w[i]));
+    ctx.item_line = it.line;
+    return it;
+}
+
+const item& peek_item(asm_context& ctx) {
+    if (!ctx.has_lookahead) {
+        ctx.lookahead = read_item(ctx);
+        ctx.has_lookahead = true;
     }
-    value = v;
-    return true;
+    return ctx.lookahead;
 }
 
 int pair_code(const item& it, int fourth) {
     return it.kind == item_register ? pair_code(it.value, fourth) : -1;
 }
 
-item next_item(asm_context& ctx) {
-    int code = ctx.next_token();
-    if (code == token_end) return {item_end, 0};
-    if (code != token_word) return {item_mark, code};
-    std::string_view w = ctx.token_text();
-    char* p = ctx.word_data();
-    for (size_t i = 0; i < w.size(); ++i)
-        if (p[i] >= 'A' && p[i] <= 'Z') p[i] = char(p[i] + ('a' - 'A'));
-    if (w.empty()) return {item_mnemonic, -1};
-    if (int m = find_mnemonic(w); m >= 0) return {item_mnemonic, m};
-    if (int r = find_register(w); r >= 0) return {item_register, r};
-    uint16_t v;
-    if (parse_number(w, v)) return {item_number, v};
-    return {item_identifier, 0};
+item operand_item(asm_context& ctx) {
+    skip_commas(ctx);
+    return next_item(ctx);
 }
 
 int emit_implied(asm_context& ctx, code_buffer& out, uint8_t opcode) {
@@ -67,14 +112,16 @@ int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const 
                       bool& wrong_kind) {
     wrong_kind = false;
     if (ctx.failed()) return 0;
-    item it = next_item(ctx);
-    if (ctx.failed()) return 0;
-    if (it.kind != item_number) {
-        say<msg::byte_operand_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::byte_operand_expected>(ctx.out(), op.first.line, mnemonic, op.first.text);
         wrong_kind = true;
         return 0;
     }
-    return add_entry(out, ctx) && put_byte(out, ctx, opcode) && put_byte(out, ctx, uint8_t(it.value));
+    return add_entry(out, ctx) && put_byte(out, ctx, opcode) &&
+           put_value(ctx, out, op, 1, mnemonic);
 }
 
 int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic) {
@@ -84,25 +131,27 @@ int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const 
 
 int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic) {
     if (ctx.failed()) return 0;
-    item it = next_item(ctx);
-    if (ctx.failed()) return 0;
-    if (it.kind == item_number)
-        return add_entry(out, ctx) && put_byte(out, ctx, opcode) &&
-               put_byte(out, ctx, uint8_t(it.value)) && put_byte(out, ctx, uint8_t(it.value >> 8));
-    if (it.kind == item_identifier)
-        return add_entry(out, ctx) && put_byte(out, ctx, opcode) && use_label(ctx, out) &&
-               put_byte(out, ctx, 0xFF) && put_byte(out, ctx, 0xFF);
-    say<msg::address_operand_expected>(ctx.out(), ctx.line(), ctx.token_text(), mnemonic);
-    return 0;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::address_operand_expected>(ctx.out(), op.first.line, op.first.text, mnemonic);
+        return 0;
+    }
+    if (!add_entry(out, ctx) || !put_byte(out, ctx, opcode)) return 0;
+    if (op.expr.is_single_name())  // a plain label use: resolved through the lists
+        return use_label(ctx, out, op.expr.names[0], op.first.line) && put_byte(out, ctx, 0xFF) &&
+               put_byte(out, ctx, 0xFF);
+    return put_value(ctx, out, op, 2, mnemonic);
 }
 
 int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift,
                           const char* mnemonic) {
     if (ctx.failed()) return 0;
-    item it = next_item(ctx);
+    item it = operand_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_register || it.value > reg_a) {
-        say<msg::register_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
+        say<msg::register_expected>(ctx.out(), it.line, mnemonic, it.text);
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + (it.value << shift)));
@@ -110,11 +159,11 @@ int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int 
 
 int emit_pair_operand(asm_context& ctx, code_buffer& out, uint8_t base, const char* mnemonic) {
     if (ctx.failed()) return 0;
-    item it = next_item(ctx);
+    item it = operand_item(ctx);
     if (ctx.failed()) return 0;
     int pair = pair_code(it, reg_sp);
     if (pair < 0) {
-        say<msg::pair_expected>(ctx.out(), ctx.line(), mnemonic, ctx.token_text());
+        say<msg::pair_expected>(ctx.out(), it.line, mnemonic, it.text);
         return 0;
     }
     return add_entry(out, ctx) && put_byte(out, ctx, uint8_t(base + 16 * pair));

@@ -8,21 +8,20 @@
 
 class asm_context;
 
-enum item_kind { item_end, item_mark, item_number, item_mnemonic, item_register, item_identifier };
+#include "asm/item.h"
 
-// value: the mark's token code, the number, the mnemonic's index in
-// instruction_table (-1 for the empty word), or the reg_id.
-struct item {
-    item_kind kind;
-    int value;
-};
-
-// The next item; a word is folded to lower case in place first.
+// The next item (the one looked at first, if any); a word is folded to lower
+// case. Sets the context's item line to the item's line.
 item next_item(asm_context& ctx);
+// The item that next_item will give, read ahead without taking it.
+const item& peek_item(asm_context& ctx);
 // Pair code 0..3 of a register item (B D H, fourth as 3), or -1.
 int pair_code(const item& it, int fourth);
-// Decimal digits, or hexadecimal digits followed by 'h'; modulo 65536.
+// A number word (decimal, or with the suffix H, D, O, Q or B) up to 65535.
 bool parse_number(std::string_view word, uint16_t& value);
+
+// The next operand item, after the commas that may stand before it.
+item operand_item(asm_context& ctx);
 
 // Encoding forms: each reads its operand item, gives 1, or 0 after printing.
 int emit_implied(asm_context& ctx, code_buffer& out, uint8_t opcode);

@@ -1,16 +1,19 @@
 #include "asm/own_operands.h"
 
 #include "asm/asm_context.h"
+#include "asm/expression_parser.h"
 #include "asm/instruction_table.h"
 #include "asm/messages.h"
 #include "asm/operands.h"
+#include "asm/source_text.h"
+#include "asm/value_operands.h"
 
 namespace {
 
-// Reads one item; false when the reader has failed (its message printed).
+// Reads one operand item; false when the reader has failed (its message printed).
 bool read(asm_context& ctx, item& it) {
     if (ctx.failed()) return false;
-    it = next_item(ctx);
+    it = operand_item(ctx);
     return !ctx.failed();
 }
 
@@ -24,6 +27,13 @@ int b_or_d(const item& it) {
     return p == 0 || p == 1 ? p : -1;
 }
 
+// A value a directive needs where it stands; 1, or 0 after the message.
+int known_value(asm_context& ctx, const parsed_operand& op, const char* directive) {
+    if (op.known) return 1;
+    say<msg::value_must_be_known>(ctx.out(), ctx.item_line, directive, op.unknown);
+    return 0;
+}
+
 }  // namespace
 
 // ldax B 0A, D 1A
@@ -31,12 +41,12 @@ int encode_ldax(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register) {
-        say<msg::ldax_register_expected>(ctx.out(), ctx.line(), ctx.token_text());
+        say<msg::ldax_register_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
     int p = b_or_d(it);
     if (p < 0) {
-        say<msg::ldax_pair_expected>(ctx.out(), ctx.line(), ctx.token_text());
+        say<msg::ldax_pair_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
     return one_byte(ctx, out, in.opcode + 16 * p);
@@ -48,7 +58,7 @@ int encode_stax(asm_context& ctx, code_buffer& out, const instruction& in) {
     if (!read(ctx, it)) return 0;
     int p = b_or_d(it);
     if (p < 0) {
-        say<msg::stax_pair_expected>(ctx.out(), ctx.line());
+        say<msg::stax_pair_expected>(ctx.out(), it.line);
         return 0;
     }
     return one_byte(ctx, out, in.opcode + 16 * p);
@@ -60,7 +70,7 @@ int encode_lxi(asm_context& ctx, code_buffer& out, const instruction& in) {
     if (!read(ctx, it)) return 0;
     int p = pair_code(it, reg_sp);
     if (p < 0) {
-        say<msg::lxi_pair_expected>(ctx.out(), ctx.line(), ctx.token_text());
+        say<msg::lxi_pair_expected>(ctx.out(), it.line, it.text);
         return 0;
     }
     return emit_address_operand(ctx, out, uint8_t(in.opcode + 16 * p), in.name);
@@ -71,7 +81,7 @@ int encode_mov(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register || it.value > reg_a) {
-        say<msg::mov_syntax>(ctx.out(), ctx.line());
+        say<msg::mov_syntax>(ctx.out(), it.line);
         return 0;
     }
     return emit_register_operand(ctx, out, uint8_t(in.opcode + 8 * it.value), 0, in.name);
@@ -82,20 +92,20 @@ int encode_mvi(asm_context& ctx, code_buffer& out, const instruction& in) {
     item it;
     if (!read(ctx, it)) return 0;
     if (it.kind != item_register) {
-        say<msg::mvi_register_expected>(ctx.out(), ctx.line());
+        say<msg::mvi_register_expected>(ctx.out(), it.line);
         return 0;
     }
     if (it.value > reg_a) {
-        say<msg::mvi_wrong_register>(ctx.out(), ctx.line());
+        say<msg::mvi_wrong_register>(ctx.out(), it.line);
         return 0;
     }
     bool wrong_kind = false;
     if (emit_byte_operand(ctx, out, uint8_t(in.opcode + 8 * it.value), in.name, wrong_kind)) return 1;
     if (wrong_kind) {
         if (it.value == reg_l || it.value == reg_m)
-            say<msg::mvi_byte_expected_after_l_m>(ctx.out(), ctx.line());
+            say<msg::mvi_byte_expected_after_l_m>(ctx.out(), ctx.item_line);
         else
-            say<msg::mvi_byte_expected>(ctx.out(), ctx.line());
+            say<msg::mvi_byte_expected>(ctx.out(), ctx.item_line);
     }
     return 0;
 }
@@ -106,46 +116,156 @@ int encode_stack_pair(asm_context& ctx, code_buffer& out, const instruction& in)
     if (!read(ctx, it)) return 0;
     int p = pair_code(it, reg_psw);
     if (p < 0) {
-        say<msg::stack_pair_expected>(ctx.out(), ctx.line(), in.name);
+        say<msg::stack_pair_expected>(ctx.out(), it.line, in.name);
         return 0;
     }
     return one_byte(ctx, out, in.opcode + 16 * p);
 }
 
-// rst n: 11nnn111
+// rst n: 11nnn111, n known where it stands
 int encode_rst(asm_context& ctx, code_buffer& out, const instruction& in) {
-    item it;
-    if (!read(ctx, it)) return 0;
-    if (it.kind != item_number || it.value > 7) {
-        say<msg::rst_number_expected>(ctx.out(), ctx.line());
+    if (ctx.failed()) return 0;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start || !op.known || op.value > 7) {
+        say<msg::rst_number_expected>(ctx.out(), ctx.item_line);
         return 0;
     }
-    return one_byte(ctx, out, in.opcode + 8 * it.value);
+    return one_byte(ctx, out, in.opcode + 8 * op.value);
 }
 
 // The first non-zero ORG sets the origin; a later one reserves n zero bytes.
 int encode_org(asm_context& ctx, code_buffer& out) {
-    item it;
-    if (!read(ctx, it)) return 0;
-    if (it.kind != item_number) {
-        say<msg::org_operand_expected>(ctx.out(), ctx.line(), ctx.token_text());
+    if (ctx.failed()) return 0;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::org_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
+    if (!known_value(ctx, op, "ORG")) return 0;
     if (ctx.origin == 0) {
-        ctx.origin = uint16_t(it.value);
+        ctx.origin = op.value;
         return 1;
     }
-    say<msg::org_repeated>(ctx.out(), ctx.line());
-    return put_zeros(out, ctx, uint16_t(it.value));
+    say<msg::org_repeated>(ctx.out(), ctx.item_line);
+    return put_zeros(out, ctx, op.value);
 }
 
-// db n: one value, its low byte
+namespace {
+
+// After an item of a list: true when a comma and a further item follow.
+bool list_goes_on(asm_context& ctx) {
+    if (ctx.failed() || !is_mark(peek_item(ctx), ',')) return false;
+    skip_commas(ctx);
+    return !ctx.failed() && can_start_expression(peek_item(ctx));
+}
+
+// A string of other than one character is stored as it stands; one
+// character is a value like any other (so 'a'+1 works).
+bool is_data_string(const asm_context& ctx, const item& it) {
+    if (it.kind != item_string) return false;
+    std::string bytes;
+    char32_t bad = 0;
+    source_encoding look = ctx.encoding;  // the string itself decides later
+    return !string_to_cp866(it.text, look, bytes, bad) || bytes.size() != 1;
+}
+
+}  // namespace
+
+// db: expressions (low bytes) and strings
 int encode_db(asm_context& ctx, code_buffer& out) {
-    item it;
-    if (!read(ctx, it)) return 0;
-    if (it.kind != item_number) {
-        say<msg::db_operand_expected>(ctx.out(), ctx.line(), ctx.token_text());
+    if (ctx.failed()) return 0;
+    do {
+        skip_commas(ctx);
+        if (ctx.failed()) return 0;
+        if (is_data_string(ctx, peek_item(ctx))) {
+            item it = next_item(ctx);
+            std::string bytes;
+            if (!string_bytes(ctx, it, bytes)) return 0;
+            for (char c : bytes)
+                if (!put_byte(out, ctx, uint8_t(c))) return 0;
+            continue;
+        }
+        parsed_operand op;
+        parse_status s = parse_operand(ctx, op);
+        if (s == parse_status::failed) return 0;
+        if (s == parse_status::no_start) {
+            say<msg::db_operand_expected>(ctx.out(), op.first.line, op.first.text);
+            return 0;
+        }
+        if (!put_value(ctx, out, op, 1, "")) return 0;
+    } while (list_goes_on(ctx));
+    return 1;
+}
+
+// dw: 16-bit expressions, each low byte first
+int encode_dw(asm_context& ctx, code_buffer& out) {
+    if (ctx.failed()) return 0;
+    do {
+        parsed_operand op;
+        parse_status s = parse_operand(ctx, op);
+        if (s == parse_status::failed) return 0;
+        if (s == parse_status::no_start) {
+            say<msg::dw_operand_expected>(ctx.out(), op.first.line, op.first.text);
+            return 0;
+        }
+        if (!put_value(ctx, out, op, 2, "")) return 0;
+    } while (list_goes_on(ctx));
+    return 1;
+}
+
+// ds n: n zero bytes, reserved
+int encode_ds(asm_context& ctx, code_buffer& out) {
+    if (ctx.failed()) return 0;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::ds_operand_expected>(ctx.out(), op.first.line, op.first.text);
         return 0;
     }
-    return put_byte(out, ctx, uint8_t(it.value));
+    return known_value(ctx, op, "DS") && put_zeros(out, ctx, op.value);
+}
+
+// NAME equ expr: the value must be known here.
+int read_equ_value(asm_context& ctx, uint16_t& value) {
+    if (ctx.failed()) return 0;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::equ_operand_expected>(ctx.out(), op.first.line, op.first.text);
+        return 0;
+    }
+    if (!known_value(ctx, op, "EQU")) return 0;
+    value = op.value;
+    return 1;
+}
+
+// end [expr]: the operand stands on END's own line; nothing after is read.
+int encode_end(asm_context& ctx, const item& end) {
+    ctx.ended = true;
+    if (ctx.failed()) return 0;
+    const item& next = peek_item(ctx);
+    if (ctx.failed()) return 0;
+    bool operand = next.line == end.line && next.kind != item_end &&
+                   !(next.kind == item_mnemonic && next.value < 0) &&
+                   !(next.kind == item_mark && next.value == token_semicolon);
+    if (!operand) return 1;
+    parsed_operand op;
+    parse_status s = parse_operand(ctx, op);
+    if (s == parse_status::failed) return 0;
+    if (s == parse_status::no_start) {
+        say<msg::end_operand_expected>(ctx.out(), op.first.line, op.first.text);
+        return 0;
+    }
+    if (!op.known) {
+        say_unknown_name(ctx, ctx.item_line, op.unknown);
+        return 0;
+    }
+    ctx.map.start = op.value;
+    return 1;
 }

@@ -11,6 +11,41 @@ bool scanner::is_separator(int c) {
              c == '_' || c == ':' || c == ';');
 }
 
+bool scanner::is_operator_mark(int c) {
+    switch (c) {
+        case '+': case '-': case '*': case '/': case '(': case ')': case ',': case '$': return true;
+        default: return false;
+    }
+}
+
+// After the opening quote: the text up to the closing one, on one line.
+int scanner::read_string() {
+    string_.clear();
+    for (;;) {
+        int c = getc();
+        if (at_end() || c == '\r' || c == '\n') {
+            if (!at_end()) unget();
+            return token_open_string;
+        }
+        if (c == '\'') {
+            int next = getc();
+            if (!at_end() && next == '\'') {
+                string_ += '\'';
+                continue;
+            }
+            if (!at_end()) unget();
+            return token_string;
+        }
+        if (string_.size() == size_t(max_word_length)) {
+            say<msg::word_too_long>(out_, line());
+            too_long_ = true;
+            finished_ = true;
+            return token_end;
+        }
+        string_ += char(c);
+    }
+}
+
 int scanner::next_token() {
     if (finished_) return token_end;
     for (;;) {
@@ -38,6 +73,9 @@ int scanner::next_token() {
                 word_[length_++] = char(c);
                 continue;
             }
+        } else if (c == '\'' || is_operator_mark(c)) {
+            if (length_ == 0) return c == '\'' ? read_string() : c;
+            unget();  // the mark comes next time
         } else if (length_ == 0) {
             continue;
         } else if (c == '\r' || c == '\n') {

@@ -1,5 +1,6 @@
 // Fuzzes the whole assembly pass on arbitrary source bytes: the reader, the
-// label lists with their scratch file, operand parsing and resolution.
+// label lists with their scratch file, operand parsing, expressions and
+// resolution; then the outputs made from a successful pass.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,10 @@
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
+#include "asm/hex_file_writer.h"
+#include "asm/listing_writer.h"
+#include "asm/prn_file_writer.h"
+#include "asm/symbol_file_writer.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -35,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (n > line_table_size || l > code_image_size) std::abort();
         for (int i = 0; i < n; ++i)
             if (lines[i].offset >= l) std::abort();
+        if (ctx.map.byte_line.size() < l) std::abort();
+        listing_bytes(code, l);
+        symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all());
+        intel_hex_bytes(code, l, ctx.origin, ctx.map.gaps);
+        std::string_view source(reinterpret_cast<const char*>(data), size);
+        prn_file_bytes(prn_input{source, code, l, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding});
     }
     return 0;
 }

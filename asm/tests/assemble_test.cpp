@@ -39,7 +39,7 @@ TEST_F(Assemble, EncodingTable) {
         {"cma cmc daa di ei hlt nop pchl ral rar rc ret rlc rm rnc rnz rp rpe rpo rrc rz sphl stc xchg xthl",
          bytes({0x2F, 0x3F, 0x27, 0xF3, 0xFB, 0x76, 0x00, 0xE9, 0x17, 0x1F, 0xD8, 0xC9, 0x07,
                 0xF8, 0xD0, 0xC0, 0xF0, 0xE8, 0xE0, 0x0F, 0xC8, 0xF9, 0x37, 0xEB, 0xE3})},
-        {"aci 1 adi 2 ani 3 cpi 4 in 5 ori 6 out 7 sbi 8 sui 9 xri 300",
+        {"aci 1 adi 2 ani 3 cpi 4 in 5 ori 6 out 7 sbi 8 sui 9 xri 2ch",
          bytes({0xCE, 1, 0xC6, 2, 0xE6, 3, 0xFE, 4, 0xDB, 5, 0xF6, 6, 0xD3, 7, 0xDE, 8, 0xD6, 9, 0xEE, 0x2C})},
         {"call 1 cc 2 cm 3 cnc 4 cnz 5 cp 6 cpe 7 cpo 8 cz 9 jc 10 jm 11 jmp 0ffffh jnc 13 jnz 14 jp 15 "
          "jpe 16 jpo 17 jz 18 lda 1234h lhld 20 shld 21 sta 22",
@@ -55,13 +55,13 @@ TEST_F(Assemble, EncodingTable) {
         {"stax b stax d", bytes({0x02, 0x12})},
         {"lxi b,1 lxi d,2 lxi h,0abcdh lxi sp,4", bytes({0x01, 1, 0, 0x11, 2, 0, 0x21, 0xCD, 0xAB, 0x31, 4, 0})},
         {"mov a,b mov b,a mov m,a mov a,m mov m,m mov e,h", bytes({0x78, 0x47, 0x77, 0x7E, 0x76, 0x5C})},
-        {"mvi b,1 mvi c,2 mvi d,3 mvi e,4 mvi h,5 mvi l,6 mvi m,7 mvi a,300",
+        {"mvi b,1 mvi c,2 mvi d,3 mvi e,4 mvi h,5 mvi l,6 mvi m,7 mvi a,2ch",
          bytes({0x06, 1, 0x0E, 2, 0x16, 3, 0x1E, 4, 0x26, 5, 0x2E, 6, 0x36, 7, 0x3E, 0x2C})},
         {"pop b pop d pop h pop psw", bytes({0xC1, 0xD1, 0xE1, 0xF1})},
         {"push b push d push h push psw", bytes({0xC5, 0xD5, 0xE5, 0xF5})},
         {"rst 0 rst 1 rst 7", bytes({0xC7, 0xCF, 0xFF})},
         {"nop org 3 nop", bytes({0x00, 0x00})},  // first ORG: origin only
-        {"db 1 db 0ffh db 256 db 65535", bytes({0x01, 0xFF, 0x00, 0xFF})},
+        {"db 1 db 0ffh db 0 db 65535", bytes({0x01, 0xFF, 0x00, 0xFF})},
     };
     for (auto& row : rows) {
         auto r = assemble_text(row.source);
@@ -153,34 +153,35 @@ TEST_F(Assemble, ManyLabelsAcrossBlocks) {
 // Limits: each gives one message and fails the pass.
 TEST_F(Assemble, CodeImageLimit) {
     std::string src;
-    for (int i = 0; i < 6666; ++i) src += "db 1 db 2 db 3\n";  // 19998 bytes
+    for (int i = 0; i < 21844; ++i) src += "db 1 db 2 db 3\n";
+    src += "db 9\n";  // 65533 bytes
     auto fits = assemble_text(src + "db 4 db 5");
     EXPECT_EQ(fits.ok, 1);
-    EXPECT_EQ(fits.code.size(), 20000u);
+    EXPECT_EQ(fits.code.size(), 65535u);
     auto over = assemble_text(src + "db 4 db 5\ndb 6");
     EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(over.output, "Ошибка в строке 6668\nпрограмма не помещается в 20000 байт кода.\n");
+    EXPECT_EQ(over.output, "Ошибка в строке 21847\nпрограмма не помещается в 65535 байт кода.\n");
     auto jump = assemble_text(src + "jmp 0");
     EXPECT_EQ(jump.ok, 0);
-    EXPECT_EQ(jump.output, "Ошибка в строке 6667\nпрограмма не помещается в 20000 байт кода.\n");
-    auto org = assemble_text("org 100h\nnop\norg 20000\n");
+    EXPECT_EQ(jump.output, "Ошибка в строке 21846\nпрограмма не помещается в 65535 байт кода.\n");
+    auto org = assemble_text("org 100h\nnop\norg 65535\n");
     EXPECT_EQ(org.ok, 0);
     // The repeated ORG warns first, as it always does; then the room runs out.
     EXPECT_EQ(org.output,
               "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"
-              "Ошибка в строке 3\nпрограмма не помещается в 20000 байт кода.\n");
-    auto org_fits = assemble_text("org 100h\nnop\norg 19999\n");
+              "Ошибка в строке 3\nпрограмма не помещается в 65535 байт кода.\n");
+    auto org_fits = assemble_text("org 100h\nnop\norg 65534\n");
     EXPECT_EQ(org_fits.ok, 1);
-    EXPECT_EQ(org_fits.code.size(), 20000u);
+    EXPECT_EQ(org_fits.code.size(), 65535u);
 }
 
 TEST_F(Assemble, LineTableLimit) {
     std::string src;
-    for (int i = 0; i < 5000; ++i) src += "nop\n";
+    for (int i = 0; i < 16383; ++i) src += "nop\n";
     EXPECT_EQ(assemble_text(src).ok, 1);
     auto over = assemble_text(src + "nop\n");
     EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(over.output, "Ошибка в строке 5001\nслишком много команд: больше 5000.\n");
+    EXPECT_EQ(over.output, "Ошибка в строке 16384\nслишком много команд: больше 16383.\n");
 }
 
 TEST_F(Assemble, LabelListLimit) {

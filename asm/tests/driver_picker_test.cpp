@@ -65,7 +65,7 @@ TEST(DriverPicker, EscapePrintsNothing) {
     HeadlessBackend keys;
     keys.push(key::Esc);
     watched_output out;
-    EXPECT_EQ(run_without_arguments(keys, out), 0);
+    EXPECT_EQ(run_without_arguments(keys, out), 1);  // nothing was assembled
     EXPECT_EQ(out.flushed(), "");
     EXPECT_FALSE(scr_is_open());
     EXPECT_FALSE(exists("mras.tmp"));

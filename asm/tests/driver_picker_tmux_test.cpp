@@ -45,9 +45,9 @@ TEST(DriverPickerTmux, EscLeavesWithoutAnyOutput) {
     TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.path()});
     ASSERT_TRUE(pane.wait_for("Drive:")) << pane.capture();
     pane.keys("Escape");
-    ASSERT_EQ(pane.exit_status(), 0) << pane.capture();
+    ASSERT_EQ(pane.exit_status(), 1) << pane.capture();  // nothing was assembled
     // Nothing but the wrapper's own lines: the program printed nothing.
-    EXPECT_EQ(pane.capture().rfind("EXIT=0", 0), 0u) << pane.capture();
+    EXPECT_EQ(pane.capture().rfind("EXIT=1", 0), 0u) << pane.capture();
     EXPECT_TRUE(pane.terminal_given_back());
     EXPECT_FALSE(std::filesystem::exists(t.file("mras.tmp")));
 }

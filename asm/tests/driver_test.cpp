@@ -156,15 +156,13 @@ TEST(DriverRun, WarningsOnlyStillWriteBothFiles) {
     EXPECT_TRUE(exists("w.dbg"));
 }
 
-TEST(DriverRun, UndefinedOpcodeInTheListingStillSucceeds) {
+TEST(DriverRun, UndefinedOpcodeInTheListingIsData) {
     temp_folder dir;
     write_file("d.asm", "nop\ndb 8\nnop\n");
     result r = run({"d.asm"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.output.find("·······d.lst\nПроизошла внутреняя ошибка,\n\t Пожалуйста сообщите о ней автору.\n\n"
-                            "\nCreate debug-file : \n······· d.dbg\n\n"),
-              std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, success_text("d.lst", "d.dbg"));
+    EXPECT_NE(read_file("d.lst").find("\t0001\t\t08\t\tDB\r\n\t0002\t\t00\t\tNOP\r\n"), std::string::npos);
     EXPECT_TRUE(exists("d.dbg"));
 }
 
@@ -219,3 +217,50 @@ TEST(DriverNames, ExtensionTestAndOutputNames) {
 }
 
 }  // namespace
+
+TEST(DriverOptions, HexAndPrnBeforeOrAfterTheName) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--hex", "o.asm", "--prn"},
+                                          {"o.asm", "--prn", "--hex"}}) {
+        temp_folder dir;
+        write_file("o.asm", "start: jmp start\n");
+        result r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, success_text("o.lst", "o.dbg") + "\nCreate hex-file   : \n·······o.hex\n" +
+                                "\nCreate prn-file   : \n·······o.prn\n");
+        EXPECT_EQ(read_file("o.hex"), ":03000000C300003A\n:00000001FF\n");
+        EXPECT_EQ(read_file("o.sym"), "ORG 0000\nLABEL 0000 start\n");
+        EXPECT_TRUE(exists("o.prn"));
+    }
+    temp_folder dir;
+    write_file("o.asm", "nop\n");
+    result plain = run({"o.asm"});
+    EXPECT_EQ(plain.output, success_text("o.lst", "o.dbg"));  // NAME.sym is written silently
+    EXPECT_EQ(read_file("o.sym"), "ORG 0000\n");
+    EXPECT_FALSE(exists("o.hex"));
+    EXPECT_FALSE(exists("o.prn"));
+}
+
+TEST(DriverOptions, UnknownOptionIsAUsageError) {
+    temp_folder dir;
+    write_file("o.asm", "nop\n");
+    for (std::vector<std::string> args : {std::vector<std::string>{"--hx", "o.asm"}, {"o.asm", "-x"}}) {
+        result r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, "\n неизвестный ключ : " + args[args[0] == "o.asm" ? 1 : 0] + "\n" + kUsage);
+    }
+    result two = run({"--hex", "o.asm", "p.asm"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.output, kUsage);
+    EXPECT_FALSE(exists("o.lst"));
+}
+
+TEST(DriverOptions, FailedAssemblyLeavesTheSymbolFileAlone) {
+    temp_folder dir;
+    write_file("o.asm", "nop\n");
+    write_file("o.sym", "old");
+    write_file("o.asm", "jmp nowhere\n");
+    result r = run({"o.asm", "--hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file("o.sym"), "old");
+    EXPECT_FALSE(exists("o.hex"));
+}

@@ -30,15 +30,12 @@ std::string expected_title() {
     return cp866::from_utf8(t);
 }
 
-std::string listing_of(std::vector<uint8_t> image, bool* complete = nullptr) {
-    bool done = true;
-    std::string s = listing_bytes(image.data(), uint16_t(image.size()), done);
-    if (complete) *complete = done;
-    return s;
+std::string listing_of(std::vector<uint8_t> image) {
+    return listing_bytes(image.data(), uint16_t(image.size()));
 }
 
-std::string rows_of(std::vector<uint8_t> image, bool* complete = nullptr) {
-    std::string s = listing_of(std::move(image), complete);
+std::string rows_of(std::vector<uint8_t> image) {
+    std::string s = listing_of(std::move(image));
     std::string title = expected_title();
     EXPECT_EQ(s.substr(0, title.size()), title);
     return s.substr(title.size());
@@ -60,29 +57,25 @@ struct row_case {
     const char* what;
     std::vector<uint8_t> image;
     const char* rows;
-    bool complete;
 };
 
 TEST(ListingWriter, Rows) {
     const row_case cases[] = {
-        {"mvi a,5", {0x3E, 0x05}, "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n", true},
-        {"jmp 1234h", {0xC3, 0x34, 0x12}, "\t0000\t\tC3\t\tJMP\t 34 12\r\n", true},
+        {"mvi a,5", {0x3E, 0x05}, "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n"},
+        {"jmp 1234h", {0xC3, 0x34, 0x12}, "\t0000\t\tC3\t\tJMP\t 34 12\r\n"},
         {"xthl then E4", {0xE3, 0xE4, 0x01, 0x02},
-         "\t0000\t\tE3\t\tXTHL\r\n\t0001\t\tE4\t\tCPO\t 01 02\r\n", true},
-        {"db 0c3h, nop, nop", {0xC3, 0x00, 0x00}, "\t0000\t\tC3\t\tJMP\t 00 00\r\n", true},
+         "\t0000\t\tE3\t\tXTHL\r\n\t0001\t\tE4\t\tCPO\t 01 02\r\n"},
+        {"db 0c3h, nop, nop", {0xC3, 0x00, 0x00}, "\t0000\t\tC3\t\tJMP\t 00 00\r\n"},
         {"mov, lxi, rst, pop psw", {0x7E, 0x31, 0x00, 0xF0, 0xFF, 0xF1},
          "\t0000\t\t7E\t\tMOV\t A,\t M\r\n\t0001\t\t31\t\tLXI\t SP\t 00 F0\r\n"
          "\t0004\t\tFF\t\tRST\t 7\r\n\t0005\t\tF1\t\tPOP\t PSW\r\n",
-         true},
-        {"db 8 stops the rows", {0x00, 0x08, 0x00}, "\t0000\t\t00\t\tNOP\r\n", false},
+        },
+        {"db 8 is listed as data and the rows go on", {0x00, 0x08, 0x00, 0xCB},
+         "\t0000\t\t00\t\tNOP\r\n\t0001\t\t08\t\tDB\r\n\t0002\t\t00\t\tNOP\r\n\t0003\t\tCB\t\tDB\r\n"},
         {"operands cut off by the end read as 0", {0x00, 0xCD, 0x05},
-         "\t0000\t\t00\t\tNOP\r\n\t0001\t\tCD\t\tCALL\t 05 00\r\n", true},
+         "\t0000\t\t00\t\tNOP\r\n\t0001\t\tCD\t\tCALL\t 05 00\r\n"},
     };
-    for (const auto& c : cases) {
-        bool complete = true;
-        EXPECT_EQ(rows_of(c.image, &complete), c.rows) << c.what;
-        EXPECT_EQ(complete, c.complete) << c.what;
-    }
+    for (const auto& c : cases) EXPECT_EQ(rows_of(c.image), c.rows) << c.what;
 }
 
 TEST(ListingWriter, OffsetsAreFourUpperHexDigits) {
@@ -173,15 +166,14 @@ TEST(ListingWriter, WritesTheFileAndSaysSo) {
               expected_title() + "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n\t0002\t\t76\t\tHLT\r\n");
 }
 
-TEST(ListingWriter, UndefinedOpcodeKeepsTheRowsBeforeIt) {
+TEST(ListingWriter, UndefinedOpcodeIsListedAsData) {
     temp_folder dir;
     captured_output out;
     std::vector<uint8_t> image = {0x00, 0x08, 0x00};
     EXPECT_EQ(write_listing("p.lst", image.data(), 3, out.file()), 1);
-    EXPECT_EQ(out.text(),
-              "\nCreate list-file  : \n·······p.lst\n"
-              "Произошла внутреняя ошибка,\n\t Пожалуйста сообщите о ней автору.\n");
-    EXPECT_EQ(read_file("p.lst"), expected_title() + "\t0000\t\t00\t\tNOP\r\n");
+    EXPECT_EQ(out.text(), "\nCreate list-file  : \n·······p.lst\n");
+    EXPECT_EQ(read_file("p.lst"),
+              expected_title() + "\t0000\t\t00\t\tNOP\r\n\t0001\t\t08\t\tDB\r\n\t0002\t\t00\t\tNOP\r\n");
 }
 
 TEST(ListingWriter, CannotCreate) {

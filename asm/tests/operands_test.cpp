@@ -16,9 +16,9 @@ TEST(Operands, ParseNumber) {
         bool is_number;
         uint16_t value;
     } cases[] = {
-        {"0", true, 0},          {"65535", true, 0xFFFF}, {"70000", true, 4464},
+        {"0", true, 0},          {"65535", true, 0xFFFF}, {"70000", false, 0},
         {"0ffh", true, 255},     {"ffh", true, 255},      {"0FFFFH", true, 0xFFFF},
-        {"12345h", true, 0x2345}, {"0ah", true, 10},      {"h", false, 0},
+        {"12345h", false, 0},    {"0ah", true, 10},      {"h", false, 0},
         {"face", false, 0},      {"0fxh", false, 0},      {"12a", false, 0},
         {"1h2", false, 0},       {"", false, 0},
     };
@@ -44,22 +44,21 @@ TEST(Operands, MnemonicTableIsSortedAndComplete) {
 // Every message of the pass, with its exact text and line.
 TEST(Operands, Messages) {
     temp_folder folder;
-    const std::string B1x = "Ошибка в строке N 3 \nкоманда mvi параметр 'x'\n параметром может быть только число (байт)\n";
+    const std::string B1b = "Ошибка в строке N 3 \nкоманда mvi параметр 'b'\n параметром может быть только число (байт)\n";
     struct {
         const char* source;
         int ok;
         std::string output;
     } cases[] = {
-        {"nop\r\n\r\n adi x", 0,
-         "Ошибка в строке N 3 \nкоманда adi параметр 'x'\n параметром может быть только число (байт)\n"},
+        // a name where a number may stand is an expression: x is defined nowhere
+        {"nop\r\n\r\n adi x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
         {"nop\r\n\r\n in b", 0,
          "Ошибка в строке N 3 \nкоманда in параметр 'b'\n параметром может быть только число (байт)\n"},
         {"nop\r\n\r\n jmp a", 0,
          "Ошибка в строке N 3 \nнеправильный параметр: 'a' команды jmp \nпараметром может быть адрес (2 байт)\n"},
         {"nop\r\n\r\n call nop", 0,
          "Ошибка в строке N 3 \nнеправильный параметр: 'nop' команды call \nпараметром может быть адрес (2 байт)\n"},
-        {"nop\r\n\r\n add:", 0,
-         "Ошибка в строке N 3 \n(команда add) параметр 'add'\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
+        {"nop\r\n\r\n add:", 0, "Ошибка в строке 3\nимя 'add' нельзя дать метке или константе: это команда\n"},
         {"nop\r\n\r\n inr sp", 0,
          "Ошибка в строке N 3 \n(команда inr) параметр 'sp'\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
         {"nop\r\n\r\n mov a,PSW", 0,
@@ -80,18 +79,20 @@ TEST(Operands, Messages) {
         {"nop\r\n\r\n mvi q,5", 0,
          "Ошибка в строке 3\nпервый параметр команды 'mvi' может быть:\n(A, B, C, D, E, H, L, M)\n"},
         {"nop\r\n\r\n mvi f,5", 0, "Ошибка в строке 3\nпервый параметр команды 'mvi':\n(A, B, C, D, E, H, L, M)\n"},
-        {"nop\r\n\r\n mvi a,x", 0, B1x + "Ошибка в строке 3\nвторой параметр команды 'mvi' число (байт)\n"},
-        {"nop\r\n\r\n mvi h,x", 0, B1x + "Ошибка в строке 3\nвторой параметр команды 'mvi' число (байт)\n"},
-        {"nop\r\n\r\n mvi l,x", 0, B1x + "Ошибка в строке 3\n второй параметр команды 'mvi' число (байт)\n"},
-        {"nop\r\n\r\n mvi m,x", 0, B1x + "Ошибка в строке 3\n второй параметр команды 'mvi' число (байт)\n"},
+        {"nop\r\n\r\n mvi a,x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
+        {"nop\r\n\r\n mvi h,x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
+        {"nop\r\n\r\n mvi l,x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
+        {"nop\r\n\r\n mvi m,x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
+        {"nop\r\n\r\n mvi a,b", 0, B1b + "Ошибка в строке 3\nвторой параметр команды 'mvi' число (байт)\n"},
+        {"nop\r\n\r\n mvi h,b", 0, B1b + "Ошибка в строке 3\nвторой параметр команды 'mvi' число (байт)\n"},
+        {"nop\r\n\r\n mvi l,b", 0, B1b + "Ошибка в строке 3\n второй параметр команды 'mvi' число (байт)\n"},
+        {"nop\r\n\r\n mvi m,b", 0, B1b + "Ошибка в строке 3\n второй параметр команды 'mvi' число (байт)\n"},
         {"nop\r\n\r\n pop sp", 0, "Ошибка в строке 3\nкоманда 'pop' имеет параметры:\n(B, D, H, PSW)\n"},
         {"nop\r\n\r\n push sp", 0, "Ошибка в строке 3\nкоманда 'push' имеет параметры:\n(B, D, H, PSW)\n"},
         {"nop\r\n\r\n rst 8", 0, "Ошибка в строке 3\nпараметр команды 'rst' есть число [0..7]\n"},
         {"nop\r\n\r\n rst x", 0, "Ошибка в строке 3\nпараметр команды 'rst' есть число [0..7]\n"},
-        {"nop\r\n\r\n org x", 0,
-         "Ошибка в строке N 3 \nнеправильный параметр: 'x' директивы ORG \nпараметром может быть адрес (2 байта)\n"},
-        {"nop\r\n\r\n db x", 0,
-         "Ошибка в строке N 3 \nнеправильный параметр: 'x' директивы DB \nпараметром может быть число\n"},
+        {"nop\r\n\r\n org x", 0, "Ошибка в строке 3\nдиректива ORG: значение 'x' должно быть известно здесь\n"},
+        {"nop\r\n\r\n db x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
         {"org 100h\r\nnop\r\n org 2", 1, "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"},
         {"nop\r\n\r\n 0FFh", 1,
          "Предупреждение к строке N 3 \nзапись: '0ffh'воспринимается как HEX-число...\n..игнорирую...работаю дальше...\n"},
@@ -105,9 +106,7 @@ TEST(Operands, Messages) {
          "\nОшибка в строке N 3 \nнеизвестный идентификатор 'nowhere'\n"},
         {"nop\r\n\r\n x: nop", 1, "\nПредупреждение к строке N 3 \n метка [ x ] ни разу не использовалась \n"},
         // an error on the last word of a line names that line
-        {"nop\r\n\r\n mvi a,\r\nx\r\n", 0,
-         "Ошибка в строке N 4 \nкоманда mvi параметр 'x'\n параметром может быть только число (байт)\n"
-         "Ошибка в строке 4\nвторой параметр команды 'mvi' число (байт)\n"},
+        {"nop\r\n\r\n mvi a,\r\nx\r\n", 0, "\nОшибка в строке N 4 \nнеизвестный идентификатор 'x'\n"},
         {"nop\r\n\r\n rst 9\r\nnop", 0, "Ошибка в строке 3\nпараметр команды 'rst' есть число [0..7]\n"},
     };
     for (auto& c : cases) {
@@ -119,7 +118,7 @@ TEST(Operands, Messages) {
 
 TEST(Operands, WarningsInOrderAndTheRunGoesOn) {
     temp_folder folder;
-    auto r = assemble_text("p1: p2: nop\r\ndb 1,2\r\njmp p2\r\n");
+    auto r = assemble_text("p1: p2: nop\r\ndb 1 2\r\njmp p2\r\n");  // db 1,2 is a list now
     EXPECT_EQ(r.ok, 1);
     EXPECT_EQ(r.code, bytes({0x00, 0x01, 0xC3, 0x00, 0x00}));
     EXPECT_EQ(r.output,

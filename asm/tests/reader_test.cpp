@@ -69,8 +69,8 @@ TEST_F(Reader, WordsAndMarks) {
         {"nop\n", {{0, "nop", 1}, {0, "", 2}, {-1, "", 2}}},
         {"loop:", {{0, "loop", 1}, {222, "loop", 1}, {0, "", 1}, {-1, "", 1}}},
         {"nop;x", {{0, "nop", 1}, {223, "nop", 1}, {0, "x", 1}, {-1, "", 1}}},
-        {"mvi a,-5", {{0, "mvi", 1}, {0, "a", 1}, {0, "5", 1}, {-1, "", 1}}},
-        {"Ab_9 $x+y\x80z", {{0, "Ab_9", 1}, {0, "x", 1}, {0, "y", 1}, {0, "z", 1}, {-1, "", 1}}},
+        {"mvi a,-5", {{0, "mvi", 1}, {0, "a", 1}, {',', "a", 1}, {'-', "a", 1}, {0, "5", 1}, {-1, "", 1}}},
+        {"Ab_9 $x+y\x80z", {{0, "Ab_9", 1}, {'$', "Ab_9", 1}, {0, "x", 1}, {'+', "x", 1}, {0, "y", 1}, {0, "z", 1}, {-1, "", 1}}},
         {"a\r\n\r\nb", {{0, "a", 1}, {0, "b", 3}, {-1, "", 3}}},
     };
     for (auto& c : cases) EXPECT_EQ(tokens_of(c.source), c.expected) << c.source;
@@ -131,7 +131,7 @@ TEST_F(Reader, LineEndStylesCountAlike) {
         EXPECT_EQ(lf[0], (token{0, "org", 1}));
         EXPECT_EQ(lf[2], (token{0, "start", 2}));
         EXPECT_EQ(lf[3], (token{222, "start", 2}));
-        EXPECT_EQ(lf[9], (token{0, "jmp", 4}));
+        EXPECT_EQ(lf[10], (token{0, "jmp", 4}));  // after the comma of mvi a,5
     }
 }
 

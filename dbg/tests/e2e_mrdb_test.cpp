@@ -146,14 +146,14 @@ TEST_F(MrdbTerminal, EditorsMenuAndReloadThroughThePicker) {
     ASSERT_TRUE(s->wait_for("01011010")) << s->capture();
     EXPECT_TRUE(s->wait_gone("Изменение памяти············Alt+M"));
 
-    // Alt+L: the picker lists demo.dbg; loading it puts the image back from PC = 0003h.
+    // Alt+L: the picker lists demo.dbg; demo.sym beside it puts the image back at its ORG, 0000h, and PC there.
     s->keys("M-l");
     ASSERT_TRUE(s->wait_for("demo      dbg")) << s->capture();
     EXPECT_TRUE(s->wait_for(" Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter."));
     s->keys("Down Enter");
     ASSERT_TRUE(s->wait_gone("Drive:")) << s->capture();
-    EXPECT_TRUE(s->wait_for("│0000:31─00─F0─31║")) << s->capture();
-    EXPECT_TRUE(s->wait_for("►  0003  LXI  SP, F000")) << s->capture();
+    EXPECT_TRUE(s->wait_for("│0000:31─00─F0─3E║")) << s->capture();
+    EXPECT_TRUE(s->wait_for("►  0000  LXI  SP, F000")) << s->capture();
     EXPECT_TRUE(s->wait_for(kStatusLine));
 
     // Файл, " Выход в OS ···········Alt+X ".
@@ -291,7 +291,7 @@ TEST_F(MrdbTerminal, FirstSessionOfTheGuide) {
     ASSERT_TRUE(s.wait_for("sum       dbg")) << s.capture();
     s.keys("Down Down Enter");  // .., demo.dbg, sum.dbg
     ASSERT_TRUE(s.wait_for("►  0100  MVI  A, 80       ◄")) << s.capture();
-    EXPECT_TRUE(s.wait_for("│  0109  JNZ  0107")) << s.capture();
+    EXPECT_TRUE(s.wait_for("│  0109  JNZ  loop")) << s.capture();  // the labels of sum.sym
 
     s.keys("F7 F7 F7");
     ASSERT_TRUE(s.wait_for("PC:    0106h")) << s.capture();
@@ -299,7 +299,7 @@ TEST_F(MrdbTerminal, FirstSessionOfTheGuide) {
     EXPECT_TRUE(s.wait_for("83h:   80h"));
     EXPECT_TRUE(s.wait_for("B:    0Ah"));
     s.keys("Down Down Down Down Down Down Down");
-    ASSERT_TRUE(s.wait_for("►  010C  STA  0114        ◄")) << s.capture();
+    ASSERT_TRUE(s.wait_for("►  010C  STA  result      ◄")) << s.capture();
     s.keys("Enter C-F9");
     ASSERT_TRUE(s.wait_for("PC:    010Ch")) << s.capture();
     EXPECT_TRUE(s.wait_for("A:    37h"));

@@ -1,0 +1,57 @@
+// The names of one assembly with their values, for expressions and for the
+// symbol file and the full listing, and the values still to be filled in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "asm/expression.h"
+
+struct symbol {
+    std::string name;  // as written in the source
+    uint16_t value;
+    int line;
+    bool constant;  // EQU: a value, not an address
+    bool used = false;
+};
+
+class symbol_table {
+public:
+    // The symbol of a lower-case name, or nullptr.
+    symbol* find(const std::string& lower) {
+        auto it = index_.find(lower);
+        return it == index_.end() ? nullptr : &list_[it->second];
+    }
+    void add(const std::string& lower, symbol s) {
+        index_.emplace(lower, list_.size());
+        list_.push_back(std::move(s));
+    }
+    // In source order.
+    const std::vector<symbol>& all() const { return list_; }
+
+private:
+    std::unordered_map<std::string, size_t> index_;
+    std::vector<symbol> list_;
+};
+
+// A byte or a word of the code image whose expression names something not
+// yet defined where it stands.
+struct pending_value {
+    expression expr;
+    uint16_t offset;
+    uint8_t width;         // 1 or 2
+    int line;
+    std::string mnemonic;  // for the range message; empty for DB and DW
+};
+
+// What the writers of the symbol file, the Intel HEX file and the full
+// listing need besides the image.
+struct program_map {
+    std::vector<int> byte_line;                        // source line of every image byte
+    std::vector<std::pair<uint16_t, uint16_t>> gaps;  // (offset, count): reserved, not data
+    std::optional<uint16_t> start;                     // END's start address
+};
