@@ -154,3 +154,5 @@ void BM_AssembleLanguageMax(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AssembleLanguageMax)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+BENCHMARK_MAIN();

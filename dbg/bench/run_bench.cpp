@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "dbg/bench/loop_program.h"
 #include "dbg/code_window.h"
@@ -46,19 +47,16 @@ void BM_FullSpeedRun(benchmark::State& state) {
     code_window_destroy(d.code, 1);
 }
 
-// F8 on CALL 0100h at 0200h: the subroutine is the benchmark loop at 0100h
-// ended by RET instead of HLT, so the step over runs the same instructions
-// (and one CALL and RET more) as the full-speed run.
-// clang-format off
-const uint8_t kSubroutine[] = {
-    0x0E, kOuter, 0x06, kMiddle, 0x11, 0x00, 0x00,
-    0x1B, 0x7A, 0xB3, 0xC2, 0x07, 0x01,
-    0x05, 0xC2, 0x04, 0x01,
-    0x0D, 0xC2, 0x02, 0x01,
-    0xC9,                    // 0115 RET
-};
+// F8 on CALL 0100h at 0200h: the subroutine is the benchmark loop moved to
+// 0100h and ended by RET instead of HLT, so the step over runs the same
+// instructions (and one CALL and RET more) as the full-speed run.
+std::vector<uint8_t> loop_subroutine() {
+    std::vector<uint8_t> code = kLoop.code;
+    for (const size_t jump_high : {0x0Cu, 0x10u, 0x14u}) code[jump_high] = 0x01;  // the JNZ targets into 01xxh
+    code.back() = 0xC9;                                                             // RET for HLT
+    return code;
+}
 const uint8_t kCall[] = {0xCD, 0x00, 0x01};
-// clang-format on
 
 void BM_StepOverLongCall(benchmark::State& state) {
     HeadlessScreen screen;
@@ -67,8 +65,9 @@ void BM_StepOverLongCall(benchmark::State& state) {
     d.registers = register_window_create(d.model);
     d.ports = ports_window_create(d.model);
     d.code = code_window_create(d.model);
-    for (uint16_t a = 0; a < sizeof kSubroutine; ++a)
-        write_byte(d.model.memory, static_cast<uint16_t>(0x0100 + a), kSubroutine[a]);
+    const std::vector<uint8_t> subroutine = loop_subroutine();
+    for (uint16_t a = 0; a < subroutine.size(); ++a)
+        write_byte(d.model.memory, static_cast<uint16_t>(0x0100 + a), subroutine[a]);
     for (uint16_t a = 0; a < 3; ++a) write_byte(d.model.memory, static_cast<uint16_t>(0x0200 + a), kCall[a]);
     MachineState& machine = d.model.state;
     for (auto _ : state) {
@@ -81,7 +80,7 @@ void BM_StepOverLongCall(benchmark::State& state) {
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kInstructions);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * (kLoop.instructions + 1)));
     memory_window_destroy(d.memory, 1);
     ports_window_destroy(d.ports, 1);
     register_window_destroy(d.registers, 1);
