@@ -16,6 +16,7 @@
 #include "dbg/code_view.h"
 #include "dbg/trace_options.h"
 #include "emu/breakpoint_map.h"
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -33,6 +34,7 @@ public:
     TraceOptions trace;
     CodeView code;
     ChangeSnapshot snapshot;
+    CpuModel cpu = CpuModel::kit;  // the processor every step, trace and run follows
 
     // The list in the order set, and its map for the runs; always in step.
     const BreakpointList& breakpoints() const { return breakpoints_; }

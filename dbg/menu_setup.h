@@ -25,7 +25,7 @@ struct MenuItemEntry {
 };
 
 constexpr int kMenuTitleCount = 5;
-constexpr int kMenuItemCount = 29;
+constexpr int kMenuItemCount = 32;
 
 extern const MenuTitleEntry kMenuTitles[kMenuTitleCount];
 extern const MenuItemEntry kMenuItems[kMenuItemCount];

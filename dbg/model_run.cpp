@@ -32,7 +32,7 @@ StopReason reason_of(RunStop stop) {
 
 RunReport model_step(DebuggerModel& model, WalkNotice* notice) {
     const uint16_t old_pc = model.state.PC;
-    execute_instruction(model.state, model.memory);
+    execute_instruction(model.state, model.memory, model.cpu);
     code_view_follow(model.code, model.memory, model.state.PC, notice);
     return {1, model.state.PC == old_pc ? StopReason::stayed : StopReason::stepped};
 }
@@ -43,7 +43,7 @@ RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstructio
     StopReason reason = StopReason::key;
     for (;;) {
         const uint16_t old_pc = model.state.PC;
-        execute_instruction(model.state, model.memory);
+        execute_instruction(model.state, model.memory, model.cpu);
         ++instructions;
         // The key is asked about first, after every instruction: the throttle
         // decides when the real test runs.
@@ -59,7 +59,7 @@ RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstructio
 }
 
 RunReport model_run(DebuggerModel& model, KeyTest key_waiting) {
-    const RunResult r = fast_run(model.state, model.memory, model.breakpoint_map(), key_waiting);
+    const RunResult r = fast_run(model.state, model.memory, model.breakpoint_map(), key_waiting, model.cpu);
     model.code.top_line = model.state.PC;
     return {r.instructions, reason_of(r.reason)};
 }

@@ -41,6 +41,8 @@ private:
     void (*call_)(const void*);
 };
 
+// All three follow model.cpu, the kit's or the real processor model.
+
 // One instruction whatever the breakpoints; the listing follows PC.
 RunReport model_step(DebuggerModel& model, WalkNotice* notice = nullptr);
 
