@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-// The processor model whose rules decide. In the kit's model RST pushes
-// nothing (a plain jump); in the exact 8080 model it is a one-byte call.
-enum class CallModel : uint8_t { kit, exact };
+#include "emu/cpu_model.h"
 
-// CALL and Ccc in every model; RST only in the exact one.
-inline bool is_call(uint8_t opcode, CallModel model) {
+// CALL and Ccc in every model. In the kit's model RST pushes nothing (a plain
+// jump); in the exact model it is a one-byte call, and DD, ED and FD call as
+// CALL does.
+inline bool is_call(uint8_t opcode, CpuModel model) {
     if (opcode == 0xCD || (opcode & 0xC7) == 0xC4) return true;
-    return model == CallModel::exact && (opcode & 0xC7) == 0xC7;
+    if (model != CpuModel::exact) return false;
+    return (opcode & 0xC7) == 0xC7 || opcode == 0xDD || opcode == 0xED || opcode == 0xFD;
 }
 
 // Whether the call at opcode is taken with flags F: CALL and RST always,

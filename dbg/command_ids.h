@@ -46,6 +46,8 @@ enum : uint16_t {
     save_state = 45,
     restore_state = 46,
     show_labels = 47,
+    cpu_kit = 48,    // the kit's processor model
+    cpu_exact = 49,  // the real КР580ВМ80А
     // Помощь
     help_debugger = 51,
     about = 52,

@@ -1,6 +1,7 @@
 #include "dbg/debugger.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ void show_stack(Debugger& d) {
 
 void toggle_labels(Debugger& d) {
     d.model.show_labels = !d.model.show_labels;
-    menu_setup_mark(d.menu, command::show_labels, d.model.show_labels);
+    menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
     debugger_draw_code(d, d.model.code.top_line);
 }
 
@@ -152,6 +153,23 @@ void trace_options(Debugger& d) {
     }
 }
 
+// The marks of the two model items and the register window's frame text
+// follow the model.
+void show_cpu_model(Debugger& d) {
+    menu_set_mark(d.menu, command::cpu_kit, d.model.cpu == CpuModel::kit);
+    menu_set_mark(d.menu, command::cpu_exact, d.model.cpu == CpuModel::exact);
+    if (d.registers) register_window_draw(*d.registers, 0);
+}
+
+void choose_cpu_kit(Debugger& d) {
+    d.model.cpu = CpuModel::kit;
+    show_cpu_model(d);
+}
+void choose_cpu_exact(Debugger& d) {
+    d.model.cpu = CpuModel::exact;
+    show_cpu_model(d);
+}
+
 void save_state(Debugger& d) { saved_state_save(d.model); }
 
 void restore_state(Debugger& d) {
@@ -161,6 +179,7 @@ void restore_state(Debugger& d) {
     views.ports = d.ports;
     saved_state_restore(d.model, views);
     history_clear(d.model.history);
+    show_cpu_model(d);
 }
 
 void show_help(const char* name) {
@@ -245,6 +264,8 @@ const Binding kBindings[] = {
     {Source::menu, command::allow_above_start, allow_above_start},
     {Source::menu, command::save_state,        save_state},
     {Source::menu, command::restore_state,     restore_state},
+    {Source::menu, command::cpu_kit,           choose_cpu_kit},
+    {Source::menu, command::cpu_exact,         choose_cpu_exact},
     {Source::menu, command::help_debugger,     help_debugger},
     {Source::menu, command::about,             about},
     {Source::menu, command::help_assembler,    help_assembler},
@@ -327,7 +348,7 @@ LoadResult debugger_load(Debugger& d, const std::string& path) {
     SymbolFileResult symbols = SymbolFileResult::none;
     const LoadResult result = model_load(d.model, path, &symbols);
     if (symbols == SymbolFileResult::malformed) set_status_message(d, kBadSymbolFile);
-    menu_setup_mark(d.menu, command::show_labels, d.model.show_labels);
+    menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
     if (d.memory) memory_window_refresh(*d.memory, 1);
     if (d.registers) register_window_draw(*d.registers, 1);
     debugger_draw_code(d, d.model.state.PC);
@@ -354,6 +375,13 @@ void debugger_run_menu_id(Debugger& d, uint16_t id) { run_binding(d, Source::men
 
 bool debugger_start(Debugger& d, int argc, char** argv) {
     d.command = 0;
+    // --exact, wherever it stands, chooses the real model; what remains is
+    // the program's name, if any.
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--exact") == 0) d.model.cpu = CpuModel::exact;
+        else names.emplace_back(argv[i]);
+    }
     print_banner();
     if (!scr_open()) {
         // The screen layer has said why on standard error.
@@ -365,9 +393,10 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
     create_windows(d);
     d.menu = menu_setup_build();
     if (d.menu) menu_draw_bar(d.menu, false, false);
+    show_cpu_model(d);
     status_line_draw();
-    if (argc == 2) {
-        const std::string name = argv[1];
+    if (names.size() == 1) {
+        const std::string& name = names[0];
         if (!can_open_debug_file(name)) {
             end_cannot_open(d, name);
             d.exit_status = kExitCannotOpen;

@@ -40,7 +40,8 @@ struct Debugger {
 // The whole program; gives back its exit status.
 int debugger_main(int argc, char** argv);
 
-// Start-up up to the key loop. False when the program is to end at once
+// Start-up up to the key loop. Arguments: an optional --exact (the real
+// processor model; the kit's otherwise) and an optional program name. False when the program is to end at once
 // (exit_status says why): the debug file named on the command line could not
 // be opened, and the screen has been given back; or there is no terminal.
 bool debugger_start(Debugger& d, int argc, char** argv);

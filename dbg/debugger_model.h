@@ -19,6 +19,7 @@
 #include "dbg/trace_options.h"
 #include "dbg/undo_history.h"
 #include "emu/breakpoint_map.h"
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -39,7 +40,7 @@ public:
     UndoHistory history;  // what the back trace undoes, newest last
     SymbolTable symbols;  // from NAME.sym; empty without one
     bool show_labels = true;  // label names in place of address operands
-    CallModel call_model = CallModel::kit;  // which instructions step over calls
+    CpuModel cpu = CpuModel::kit;  // the processor every step, trace and run follows
 
     // The list in the order set, and its map for the runs; always in step.
     const BreakpointList& breakpoints() const { return breakpoints_; }

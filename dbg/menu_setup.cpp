@@ -37,7 +37,10 @@ const MenuItemEntry kMenuItems[kMenuItemCount] = {
     {" Сохранить состояние реурсов и установок ", command::options_menu, 1, 24, command::save_state, 31},
     {" Восстановить сотояние реурсов и установок ", command::options_menu, 1, 24, command::restore_state, 31},
     {" ", command::options_menu, 0, 24, command::show_labels, 31},
-    {" Метки в коде программы               √ ", command::options_menu, 1, 24, command::show_labels, 31},
+    {"  Метки в коде программы", command::options_menu, 1, 24, command::show_labels, 31},
+    {" ", command::options_menu, 0, 24, command::cpu_kit, 31},
+    {"  Модель КР580 комплекта", command::options_menu, 1, 24, command::cpu_kit, 31},
+    {"  Точная модель КР580ВМ80А", command::options_menu, 1, 24, command::cpu_exact, 31},
     {" Выполнить один шаг (команду)··············F7 ", command::debug_menu, 1, 24, command::single_step, 21},
     {" Трассировать(выполнить)···················F9 ", command::debug_menu, 1, 24, command::animated_trace, 21},
     {" Быстрое выполнение программы ········Ctrl+F9 ", command::debug_menu, 1, 24, command::full_speed_run, 21},
@@ -61,17 +64,6 @@ const MenuItemEntry kMenuItems[kMenuItemCount] = {
     {" О этой программе ...", command::help_menu, 1, 24, command::about, 43},
 };
 // clang-format on
-
-void menu_setup_mark(MenuBar* m, uint16_t id, bool on) {
-    if (!m) return;
-    constexpr char kMark = static_cast<char>(0xFB);  // √ in CP866
-    for (MenuNode* t = m->first_title; t; t = t->next)
-        for (MenuNode* i = t->first_child; i; i = i->next) {
-            if (i->id != id || !i->selectable) continue;
-            const size_t n = std::strlen(i->text);
-            if (n >= 2 && (i->text[n - 2] == kMark || i->text[n - 2] == ' ')) i->text[n - 2] = on ? kMark : ' ';
-        }
-}
 
 MenuBar* menu_setup_build() {
     const MenuTitleEntry& first = kMenuTitles[0];

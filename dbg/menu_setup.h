@@ -25,7 +25,7 @@ struct MenuItemEntry {
 };
 
 constexpr int kMenuTitleCount = 5;
-constexpr int kMenuItemCount = 40;
+constexpr int kMenuItemCount = 43;
 
 extern const MenuTitleEntry kMenuTitles[kMenuTitleCount];
 extern const MenuItemEntry kMenuItems[kMenuItemCount];
@@ -34,6 +34,3 @@ extern const MenuItemEntry kMenuItems[kMenuItemCount];
 // memory is left. The bar is not drawn.
 MenuBar* menu_setup_build();
 
-// Sets the mark (√) at the end of the item of that id, or blanks it; the
-// item's text ends in the mark's place and a blank.
-void menu_setup_mark(MenuBar* m, uint16_t id, bool on);

@@ -54,7 +54,7 @@ private:
 RunReport model_step(DebuggerModel& model, WalkNotice* notice) {
     const uint16_t old_pc = model.state.PC;
     history_record_step(model.history, model.state, model.memory);
-    execute_instruction(model.state, model.memory);
+    execute_instruction(model.state, model.memory, model.cpu);
     code_view_follow(model.code, model.memory, model.state.PC, notice);
     return {1, model.state.PC == old_pc ? StopReason::stayed : StopReason::stepped};
 }
@@ -66,7 +66,7 @@ RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstructio
     for (;;) {
         const uint16_t old_pc = model.state.PC;
         history_record_step(model.history, model.state, model.memory);
-        execute_instruction(model.state, model.memory);
+        execute_instruction(model.state, model.memory, model.cpu);
         ++instructions;
         // The key is asked about first, after every instruction: the throttle
         // decides when the real test runs.
@@ -83,14 +83,14 @@ RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstructio
 
 RunReport model_run(DebuggerModel& model, KeyTest key_waiting) {
     RunRecord record(model);
-    const RunResult r = fast_run(model.state, model.memory, model.breakpoint_map(), key_waiting);
+    const RunResult r = fast_run(model.state, model.memory, model.breakpoint_map(), key_waiting, model.cpu);
     model.code.top_line = model.state.PC;
     return {r.instructions, reason_of(r.reason)};
 }
 
 RunReport model_step_over(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice) {
     const uint8_t opcode = read_byte(model.memory, model.state.PC);
-    if (!is_call(opcode, model.call_model) || !call_taken(opcode, model.state.F)) return model_step(model, notice);
+    if (!is_call(opcode, model.cpu) || !call_taken(opcode, model.state.F)) return model_step(model, notice);
     const uint16_t return_address = static_cast<uint16_t>(model.state.PC + instruction_length(opcode));
     const uint16_t sp = model.state.SP;
     // The breakpoints and the return address; the model's own map is untouched.

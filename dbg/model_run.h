@@ -44,6 +44,8 @@ private:
     void (*call_)(const void*);
 };
 
+// All three follow model.cpu, the kit's or the real processor model.
+
 // One instruction whatever the breakpoints; the listing follows PC.
 RunReport model_step(DebuggerModel& model, WalkNotice* notice = nullptr);
 
@@ -60,7 +62,7 @@ RunReport model_run(DebuggerModel& model, KeyTest key_waiting);
 // Every step, traced instruction and run above is recorded in model.history
 // (a run as one entry). Temporary stops leave the breakpoint list as it was.
 
-// On a taken call (is_call with model.call_model): a full-speed run until PC
+// On a taken call (is_call with model.cpu): a full-speed run until PC
 // is the instruction after the call with SP back where it stood (so a
 // recursive call's deeper returns go on), or another stop; the listing then
 // follows PC. On anything else, model_step.

@@ -111,6 +111,15 @@ void draw_grid() {
     poke(kBottom, 29, 0xCF);
 }
 
+// The processor model on the bottom frame's left half, so the screen always
+// says which one runs.
+void draw_model_label(const RegisterWindow& w) {
+    static const std::string kit = cp866::from_utf8("╡Модель: комплект╞");
+    static const std::string exact = cp866::from_utf8("╡Модель: КР580ВМ80А╞");
+    scr_fill(make_cell(0xCD, kNormal), kBottom, kLeft + 1, kBottom, 28);
+    put_text(kBottom, kLeft + 2, kNormal, w.model->cpu == CpuModel::exact ? exact : kit);
+}
+
 void value_box(RegisterWindow& w) {
     static const std::string prompt = cp866::from_utf8("Значение регистра:");
     std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 32, prompt, 4, 37, 12, 5});
@@ -143,6 +152,7 @@ void register_window_draw(RegisterWindow& w, int snapshot) {
     for (int i = 0; i < reg::count; ++i)
         draw_cell(w, i,
                   value_of(w.model->state, i) == value_of(w.model->snapshot.registers, i) ? kNormal : kChanged);
+    draw_model_label(w);
     if (snapshot == 1) take_snapshot(w);
 }
 

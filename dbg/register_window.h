@@ -1,6 +1,6 @@
 // The register window (rows 16-22, columns 5-53): the model's A F B C / D E H L
-// / SP PC in a grid, values changed since the register snapshot bright, and
-// its modal editor.
+// / SP PC in a grid, values changed since the register snapshot bright, the
+// processor model on its bottom frame, and its modal editor.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,8 @@ RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* exi
 // Closes the window; deletes the record when bit 0 of flags is set.
 void register_window_destroy(RegisterWindow* w, unsigned flags);
 
-// All ten cells, bright where changed; then a snapshot when snapshot is 1.
+// All ten cells, bright where changed, and the processor model on the bottom
+// frame; then a snapshot when snapshot is 1.
 void register_window_draw(RegisterWindow& w, int snapshot);
 // Radix commands of the view menu: 16 or 2, then a drawing with snapshot.
 void register_window_set_radix(RegisterWindow& w, uint16_t radix);

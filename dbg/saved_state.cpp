@@ -52,7 +52,8 @@ void set_word(const Field& f, uint8_t lo, uint8_t hi, bool hi_too) {
 
 }  // namespace
 
-void saved_state_encode(const MachineState& state, const TraceOptions& options, uint8_t out[kSavedStateSize]) {
+void saved_state_encode(const MachineState& state, const TraceOptions& options, CpuModel cpu,
+                        uint8_t out[kSavedStateSize]) {
     MachineState s = state;  // the field table needs non-const pointers
     TraceOptions t = options;
     Field fields[kFields];
@@ -67,9 +68,11 @@ void saved_state_encode(const MachineState& state, const TraceOptions& options, 
             out[at++] = static_cast<uint8_t>(w >> 8);
         }
     }
+    out[kSavedStateModelAt] = cpu == CpuModel::exact ? 1 : 0;
 }
 
-void saved_state_decode(MachineState& s, TraceOptions& t, const uint8_t* bytes, int n) {
+void saved_state_decode(MachineState& s, TraceOptions& t, CpuModel& cpu, const uint8_t* bytes, int n) {
+    cpu = n > kSavedStateModelAt && bytes[kSavedStateModelAt] == 1 ? CpuModel::exact : CpuModel::kit;
     Field fields[kFields];
     fields_of(s, t, fields);
     int at = 0;
@@ -87,7 +90,7 @@ void saved_state_decode(MachineState& s, TraceOptions& t, const uint8_t* bytes, 
 
 bool saved_state_save(const DebuggerModel& model, const char* path) {
     uint8_t bytes[kSavedStateSize];
-    saved_state_encode(model.state, model.trace, bytes);
+    saved_state_encode(model.state, model.trace, model.cpu, bytes);
     std::FILE* f = std::fopen(path, "w+b");
     if (!f) return false;
     const bool written = std::fwrite(bytes, 1, kSavedStateSize, f) == kSavedStateSize;
@@ -102,7 +105,7 @@ int saved_state_load(DebuggerModel& model, const char* path) {
     uint8_t bytes[kSavedStateSize];
     const int n = size < kSavedStateSize ? static_cast<int>(size) : kSavedStateSize;
     if (!f.read_at(0, bytes, static_cast<size_t>(n))) return -1;
-    saved_state_decode(model.state, model.trace, bytes, n);
+    saved_state_decode(model.state, model.trace, model.cpu, bytes, n);
     return n;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint8_t kBarAttr = 0x70, kHighlightAttr = 0x07;
 constexpr uint8_t kSeparatorChar = 0xC4;  // "─"
+constexpr uint8_t kMarkChar = 0xFB;       // "√"
 constexpr uint16_t kEscResult = 0xFFFF;
 
 // A node with its own copy of the text, or nullptr when no memory is left.
@@ -261,6 +262,13 @@ void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t sel
     title->last_child = item;
     // The highlight starts on the first item that can carry it, never on a separator.
     if (!title->current_child || !title->current_child->selectable) title->current_child = item;
+}
+
+void menu_set_mark(MenuBar* m, uint16_t id, bool on) {
+    if (!m) return;
+    for (MenuNode* t = m->first_title; t; t = t->next)
+        for (MenuNode* i = t->first_child; i; i = i->next)
+            if (i->id == id && i->selectable && i->text[0] != '\0') i->text[0] = static_cast<char>(on ? kMarkChar : ' ');
 }
 
 void menu_draw_bar(MenuBar* m, bool highlight, bool open) {

@@ -34,6 +34,10 @@ void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode h
                     uint16_t column);
 void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key,
                    uint16_t id, uint16_t column);
+// Puts the mark √ (when on) or a blank in the first place of the text of the
+// selectable item id; its text is to begin with a blank. Seen when the
+// drop-down next opens.
+void menu_set_mark(MenuBar* m, uint16_t id, bool on);
 void menu_draw_bar(MenuBar* m, bool highlight, bool open);
 // The chosen id, or 0xFFFF (-1) for Esc.
 uint16_t menu_run(MenuBar* m);

@@ -30,16 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model->clear_breakpoints();
     for (uint16_t a : {0x0100, 0x0200, 0x0300}) model->toggle_breakpoint(a);
     model->code = CodeView{};
+    model->cpu = CpuModel::exact;  // a restore always sets it
     int taken = saved_state_load(*model, path.c_str());
     if (taken < 0 || taken > kSavedStateSize || (size <= kSavedStateSize && taken != static_cast<int>(size)))
         std::abort();
     // A restore never touches what the file does not hold.
     if (model->breakpoints().count != 3 || model->code.follow_margin != 4 || model->state.last_opcode != 0)
         std::abort();
+    // The model byte restores the real model for 1 only; a file without it the kit's.
+    const bool exact = taken > kSavedStateModelAt && data[kSavedStateModelAt] == 1;
+    if (model->cpu != (exact ? CpuModel::exact : CpuModel::kit)) std::abort();
     uint8_t round[kSavedStateSize];
-    saved_state_encode(model->state, model->trace, round);
+    saved_state_encode(model->state, model->trace, model->cpu, round);
     if (taken == kSavedStateSize)
-        for (int i = 0; i < kSavedStateSize; ++i)
+        for (int i = 0; i < kSavedStateModelAt; ++i)
             if (round[i] != data[i]) std::abort();
+    if (round[kSavedStateModelAt] != (exact ? 1 : 0)) std::abort();
     return 0;
 }

@@ -177,6 +177,7 @@ TEST(DebuggerStartUp, CommandLineLoadsOnlyOneDebugFile) {
     struct Case {
         std::vector<std::string> args;
         bool loads;
+        CpuModel cpu = CpuModel::kit;
     };
     const Case cases[] = {
         {{dir.file("prog.dbg")}, true},
@@ -184,6 +185,9 @@ TEST(DebuggerStartUp, CommandLineLoadsOnlyOneDebugFile) {
         {{dir.file("prog.bin")}, false},
         {{dir.file("prog.dbg"), dir.file("prog.dbg")}, false},
         {{}, false},
+        {{"--exact", dir.file("prog.dbg")}, true, CpuModel::exact},
+        {{dir.file("prog.dbg"), "--exact"}, true, CpuModel::exact},
+        {{"--exact"}, false, CpuModel::exact},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args.back());
@@ -193,6 +197,37 @@ TEST(DebuggerStartUp, CommandLineLoadsOnlyOneDebugFile) {
         EXPECT_EQ(read_byte(s.memory(), 2), c.loads ? 0x76 : 0x00);
         EXPECT_EQ(code_line(0), c.loads ? "  0000  MVI  A, 05       " : "  0000  NOP              ");
         EXPECT_EQ(s.startup_output().find("Не могу"), std::string::npos);
+        EXPECT_EQ(s.d.model.cpu, c.cpu);
+        EXPECT_EQ(screen_text(22, 8, 20), c.cpu == CpuModel::exact ? "Модель: КР580" : "Модель: компл");
+    }
+}
+
+// The Опции items switch the processor every step follows: a CALL pushes
+// the address after it in the real model, its own address in the kit's.
+TEST(DebuggerKeys, ModelItemsChangeWhatACallPushes) {
+    struct Case {
+        uint16_t item;
+        CpuModel cpu;
+        uint8_t pushed_low;
+        const char* label;
+    };
+    const Case cases[] = {
+        {command::cpu_exact, CpuModel::exact, 0x03, "╡Модель: КР580ВМ80А╞══"},
+        {command::cpu_kit, CpuModel::kit, 0x00, "╡Модель: комплект╞════"},
+    };
+    DebuggerSession s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        s.place(0x0100, {0xCD, 0x00, 0x02});  // CALL 0200
+        s.d.model.state.SP = 0xF000;
+        debugger_run_menu_id(s.d, c.item);
+        EXPECT_EQ(s.d.model.cpu, c.cpu);
+        EXPECT_EQ(screen_text(22, 7, 28), c.label);
+        ASSERT_TRUE(s.press({key::F7}));
+        EXPECT_EQ(s.d.model.state.PC, 0x0200);
+        EXPECT_EQ(s.d.model.state.SP, 0xEFFE);
+        EXPECT_EQ(read_byte(s.memory(), 0xEFFE), c.pushed_low);
+        EXPECT_EQ(read_byte(s.memory(), 0xEFFF), 0x01);
     }
 }
 
@@ -392,12 +427,16 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         DebuggerSession s;
         s.place(0x0100, {0x00, 0x00, 0x00});
         s.d.model.state.A = 0x42;
+        debugger_run_menu_id(s.d, command::cpu_exact);
         debugger_run_menu_id(s.d, command::save_state);
         s.d.model.state.A = 0x00;
+        debugger_run_menu_id(s.d, command::cpu_kit);
         s.d.model.state.PC = 0x0102;
         s.d.model.code.top_line = 0x0101;
         debugger_run_menu_id(s.d, command::restore_state);
         EXPECT_EQ(s.d.model.state.A, 0x42);
+        EXPECT_EQ(s.d.model.cpu, CpuModel::exact);
+        EXPECT_EQ(screen_text(22, 8, 25), "Модель: КР580ВМ80А");
         EXPECT_EQ(s.d.model.state.PC, 0x0100);
         EXPECT_EQ(s.d.model.code.top_line, 0x0100);
         EXPECT_EQ(code_line(0), "  0100  NOP              ");

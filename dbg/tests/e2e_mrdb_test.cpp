@@ -28,9 +28,10 @@ protected:
     }
 
     // mrdb on demo.dbg, once its first screen is up.
-    std::unique_ptr<TmuxSession> start(const std::string& term = "tmux-256color") {
+    std::unique_ptr<TmuxSession> start(const std::string& term = "tmux-256color",
+                                       const std::string& args = "demo.dbg") {
         auto s = std::make_unique<TmuxSession>(
-            TmuxSession::Options{TmuxSession::quote(kBin + "/mrdb") + " demo.dbg", dir_.path(), term});
+            TmuxSession::Options{TmuxSession::quote(kBin + "/mrdb") + " " + args, dir_.path(), term});
         EXPECT_TRUE(s->wait_for("Такты : 0000000000")) << s->capture();
         EXPECT_TRUE(s->wait_for(kStatusLine)) << s->capture();
         EXPECT_TRUE(s->terminal_taken());
@@ -233,7 +234,8 @@ TEST_F(MrdbTerminal, SaveAndRestoreWithinAndAcrossRuns) {
     std::string cfg = dir_.file("mrdb.cfg");
     std::ifstream in(cfg, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_EQ(bytes.size(), 27u);
+    ASSERT_EQ(bytes.size(), 28u);
+    EXPECT_EQ(bytes[27], '\0');  // the kit's model
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);  // A
     EXPECT_EQ(bytes.substr(8, 4), std::string("\x03\x00\x00\xF0", 4));  // PC, SP
 
@@ -255,6 +257,22 @@ TEST_F(MrdbTerminal, SaveAndRestoreWithinAndAcrossRuns) {
     EXPECT_TRUE(again->wait_for("SP:     F000h"));
     again->keys("M-x");
     expect_clean_exit(*again);
+}
+
+// The model in use stands on the register window's frame; the Опции items
+// switch it and mark the active one.
+TEST_F(MrdbTerminal, ExactModelShownAndSwitchedFromTheMenu) {
+    auto s = start("tmux-256color", "--exact demo.dbg");
+    EXPECT_TRUE(s->wait_for("╘═╡Модель: КР580ВМ80А╞══╧═")) << s->capture();
+    s->keys("F10 Right Right Right Down");
+    ASSERT_TRUE(s->wait_for("√ Точная модель КР580ВМ80А")) << s->capture();
+    EXPECT_TRUE(s->wait_for("│  Модель КР580 комплекта")) << s->capture();
+    s->keys("Down Down Down Down Down Down Enter");  // past the labels switch
+    ASSERT_TRUE(s->wait_for("╘═╡Модель: комплект╞════╧═")) << s->capture();
+    s->keys("F10 Down");
+    ASSERT_TRUE(s->wait_for("√ Модель КР580 комплекта")) << s->capture();
+    s->keys("Escape Escape M-x");
+    expect_clean_exit(*s);
 }
 
 // The first session of the README: a program with ORG 100h, assembled, loaded

@@ -102,8 +102,8 @@ TEST(CallRule, CallsByModelAndConditions) {
     for (unsigned op = 0; op < 256; ++op) {
         const auto o = static_cast<uint8_t>(op);
         const bool call = op == 0xCD || (op & 0xC7) == 0xC4;
-        EXPECT_EQ(is_call(o, CallModel::kit), call) << op;
-        EXPECT_EQ(is_call(o, CallModel::exact), call || (op & 0xC7) == 0xC7) << op;
+        EXPECT_EQ(is_call(o, CpuModel::kit), call) << op;
+        EXPECT_EQ(is_call(o, CpuModel::exact), call || (op & 0xC7) == 0xC7 || op == 0xDD || op == 0xED || op == 0xFD) << op;
     }
     // CNZ CZ CNC CC CPO CPE CP CM against Z, C, P and S set one at a time.
     const uint8_t ccc[8] = {0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC};

@@ -50,7 +50,7 @@ TEST_F(RegisterWindowTest, CreationDrawsTheGridAndTheCells) {
     EXPECT_EQ(screen_text(19, 5, 53), "│D:    00h  │E:    00h  │H:    00h  │L:    00h  ║");
     EXPECT_EQ(screen_text(20, 5, 53), "├───────────┴───────────┼───────────┴───────────╢");
     EXPECT_EQ(screen_text(21, 5, 53), "│      SP:     0000h    │     PC:    0000h      ║");
-    EXPECT_EQ(screen_text(22, 5, 53), "╘═══════════════════════╧═══════════════════════╝");
+    EXPECT_EQ(screen_text(22, 5, 53), "╘═╡Модель: комплект╞════╧═══════════════════════╝");
     for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, 0x30);
     EXPECT_EQ(w.selected, reg::A);
     EXPECT_EQ(w.radix, 16);

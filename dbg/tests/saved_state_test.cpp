@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,12 +44,13 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 struct State {
     MachineState state;
     TraceOptions trace;
+    CpuModel cpu = CpuModel::kit;
 };
 
 template <class T>
 std::vector<uint8_t> encoded(const T& s) {
     std::vector<uint8_t> out(kSavedStateSize);
-    saved_state_encode(s.state, s.trace, out.data());
+    saved_state_encode(s.state, s.trace, s.cpu, out.data());
     return out;
 }
 
@@ -63,6 +65,7 @@ void fill_distinct(T& x) {
     t.show_ports = 0x0102, t.show_memory = 0x0304, t.show_registers = 0x0506;
     t.show_current_instruction = 0x0708, t.trace_delay = 0x090A;
     s.cycle_count = 0x12345678;
+    x.cpu = CpuModel::exact;
 }
 
 template <class T>
@@ -75,6 +78,7 @@ void scramble(T& x) {
     t.show_ports = t.show_memory = t.show_registers = t.show_current_instruction = 0;
     t.trace_delay = 3;
     s.cycle_count = 0;
+    x.cpu = CpuModel::kit;
 }
 
 TEST(SavedState, FieldsInFileOrderLittleEndian) {
@@ -84,7 +88,8 @@ TEST(SavedState, FieldsInFileOrderLittleEndian) {
                                        0x00, 0x01, 0xCD, 0xAB,                          // PC SP
                                        0x80, 0x81, 0x83,                                // ports
                                        0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07, 0x0A, 0x09,
-                                       0x78, 0x56};  // low half of the cycle counter
+                                       0x78, 0x56,   // low half of the cycle counter
+                                       0x01};        // the real model
     EXPECT_EQ(encoded(s), want);
 }
 
@@ -96,7 +101,7 @@ TEST(SavedState, ShortFileRestoresOnlyWhatItHolds) {
     const std::vector<uint8_t> bytes = encoded(full);
     for (int n = 0; n <= kSavedStateSize; ++n) {
         State s = base;
-        saved_state_decode(s.state, s.trace, bytes.data(), n);
+        saved_state_decode(s.state, s.trace, s.cpu, bytes.data(), n);
         std::vector<uint8_t> got = encoded(s), old = encoded(base);
         // Byte by byte: the first n come from the file, the rest keep their values.
         for (int i = 0; i < kSavedStateSize; ++i) EXPECT_EQ(got[i], i < n ? bytes[i] : old[i]) << n << " " << i;
@@ -104,17 +109,17 @@ TEST(SavedState, ShortFileRestoresOnlyWhatItHolds) {
     }
     // Nine bytes: PC gets its low byte only.
     State s = base;
-    saved_state_decode(s.state, s.trace, bytes.data(), 9);
+    saved_state_decode(s.state, s.trace, s.cpu, bytes.data(), 9);
     EXPECT_EQ(s.state.PC, 0x4000);
     EXPECT_EQ(s.state.SP, 0x0000);
     // 26 bytes: bits 0-7 of the counter replaced, 8-31 kept.
     s = base;
     s.state.cycle_count = 0xAABBCCDD;
-    saved_state_decode(s.state, s.trace, bytes.data(), 26);
+    saved_state_decode(s.state, s.trace, s.cpu, bytes.data(), 26);
     EXPECT_EQ(s.state.cycle_count, 0xAABBCC78u);
 }
 
-TEST(SavedState, SaveWritesExactly27BytesAndOverwrites) {
+TEST(SavedState, SaveWritesExactly28BytesAndOverwrites) {
     StateDir dir;
     DebuggerModel model;
     write_file(dir.file(), std::vector<uint8_t>(100, 0x5A));
@@ -123,8 +128,37 @@ TEST(SavedState, SaveWritesExactly27BytesAndOverwrites) {
     EXPECT_EQ(file_bytes(dir.file()), encoded(model));
     model.state.A = 0x99;
     ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
-    EXPECT_EQ(file_bytes(dir.file()).size(), 27u);
+    EXPECT_EQ(file_bytes(dir.file()).size(), 28u);
     EXPECT_EQ(file_bytes(dir.file())[0], 0x99);
+}
+
+// The model byte after the 27 of the older file: 1 the real model; a file
+// without it, or any other value, the kit's model.
+TEST(SavedState, ModelByteChoosesTheProcessor) {
+    struct Case {
+        int size;
+        uint8_t model_byte;
+        CpuModel want;
+    };
+    const Case cases[] = {
+        {28, 0x01, CpuModel::exact}, {28, 0x00, CpuModel::kit}, {28, 0x02, CpuModel::kit},
+        {28, 0xFF, CpuModel::kit},   {27, 0x01, CpuModel::kit}, {29, 0x01, CpuModel::exact},
+    };
+    for (const Case& c : cases) {
+        StateDir dir;
+        DebuggerModel model;
+        fill_distinct(model);
+        std::vector<uint8_t> bytes = encoded(model);
+        bytes[kSavedStateModelAt] = c.model_byte;
+        bytes.resize(static_cast<size_t>(c.size), c.model_byte);
+        write_file(dir.file(), bytes);
+        scramble(model);
+        model.cpu = c.want == CpuModel::kit ? CpuModel::exact : CpuModel::kit;  // the opposite
+        EXPECT_EQ(saved_state_load(model, dir.file().c_str()), std::min(c.size, kSavedStateSize)) << c.size;
+        EXPECT_EQ(model.cpu, c.want) << c.size << " " << int(c.model_byte);
+        EXPECT_EQ(model.state.A, 0x11);  // the fields before it restore all the same
+        EXPECT_EQ(model.state.cycle_count, 0x5678u);
+    }
 }
 
 TEST(SavedState, SaveToAPlaceThatCannotBeCreatedWritesNothing) {
@@ -139,7 +173,7 @@ TEST(SavedState, CycleCounterKeepsItsHighHalf) {
     model.state.cycle_count = 70000;
     ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
     model.state.cycle_count = 0;
-    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 27);
+    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 28);
     EXPECT_EQ(model.state.cycle_count, 4464u);
     model.state.cycle_count = 0x10000;
     saved_state_load(model, dir.file().c_str());
@@ -166,7 +200,7 @@ TEST(SavedState, ReadOnlyFileRestores) {
     ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
     ASSERT_EQ(chmod(dir.file().c_str(), 0444), 0);
     scramble(model);
-    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 27);
+    EXPECT_EQ(saved_state_load(model, dir.file().c_str()), 28);
     EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(file_bytes(dir.file()), saved);  // never written
 }

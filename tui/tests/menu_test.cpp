@@ -241,3 +241,23 @@ TEST(MenuAlone, NoKeyIsTakenWhileAltIsHeld) {
     scr_close();
     scr_set_backend(nullptr);
 }
+
+TEST_F(Menu, MarkGoesInFrontOfTheMarkedItemOnly) {
+    // Two items of the same id: the separator keeps its look, the item gets the mark.
+    menu_add_item(m, t(" Первый").c_str(), kQuit, 1, 0, 31, 20);
+    menu_add_item(m, t(" ").c_str(), kQuit, 0, 0, 31, 20);
+    menu_add_item(m, t(" Второй").c_str(), kQuit, 1, 0, 32, 20);
+    menu_set_mark(m, 31, true);
+    menu_set_mark(m, 32, false);
+    menu_set_mark(m, 99, true);  // no such item: nothing
+    run({key::Left, key::Down, key::Esc});
+    const ScreenShot& s = keys.before_key[2];
+    EXPECT_EQ(shot_text(s, 2, 20, 26), "√Первый");
+    EXPECT_EQ(shot_text(s, 3, 20, 26), "───────");
+    EXPECT_EQ(shot_text(s, 4, 20, 26), " Второй");
+    menu_set_mark(m, 31, false);
+    menu_set_mark(m, 32, true);
+    run({key::Down, key::Esc});
+    EXPECT_EQ(shot_text(keys.before_key[1], 2, 20, 26), " Первый");
+    EXPECT_EQ(shot_text(keys.before_key[1], 4, 20, 26), "√Второй");
+}
