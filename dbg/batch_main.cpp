@@ -8,6 +8,8 @@
 #include "dbg/batch_run.h"
 #include "dbg/cpm_console.h"
 #include "dbg/program_file.h"
+#include "dbg/symbol_file.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -60,8 +62,25 @@ int batch_main(int argc, const char* const* argv) {
     if (options.load && (kind == ProgramKind::com || kind == ProgramKind::hex))
         return usage_error("--load: файлы .com и .hex загружаются по своим адресам");
 
+    // A debug file with its NAME.sym beside it loads at its ORG and starts at
+    // its START, as in the full-screen debugger, unless --load says otherwise.
+    uint16_t load_at = options.load.value_or(0);
+    std::optional<uint16_t> entry;
+    if (kind == ProgramKind::debug && !options.load) {
+        SymbolTable symbols;
+        const SymbolFileResult found = read_symbol_file(options.file, symbols);
+        if (found == SymbolFileResult::loaded) {
+            load_at = symbols.org;
+            entry = symbols.start.value_or(symbols.org);
+        } else if (found == SymbolFileResult::malformed) {
+            std::fprintf(stderr, "mrdb: файл меток рядом с %s испорчен и не читается\n",
+                         printable_name(options.file).c_str());
+        }
+    }
+
     ProgramImage image;
-    if (!read_program_file(options.file, kind, options.load.value_or(0), image, error)) return file_error(error);
+    if (!read_program_file(options.file, kind, load_at, image, error)) return file_error(error);
+    if (entry) image.entry = *entry;
 
     OwnedMemory owned;
     EmulatedMemory& memory = owned.memory;

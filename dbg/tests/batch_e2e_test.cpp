@@ -174,6 +174,24 @@ TEST_F(BatchRun, FileKindsDebugHexAndComPlaceTheirCode) {
     EXPECT_NE(b.out.find("stop=hlt"), std::string::npos) << b.out;
 }
 
+// A debug file with its NAME.sym: at ORG, from START; --load still wins; a broken one is said on stderr and ignored.
+TEST_F(BatchRun, DebugFileBesideItsSymbolFileLoadsAtOrgFromStart) {
+    file("q.dbg", debug_file_bytes({0x76, 0x3E, 0x07, 0x76}, 4));  // 0200 HLT / 0201 MVI A,7 / 0203 HLT
+    text_file("q.sym", "ORG 0200\nSTART 0201\nLABEL 0201 main\n");
+    Batch b = run("q.dbg");
+    EXPECT_NE(b.out.find("A=07"), std::string::npos) << b.out << b.err;
+    EXPECT_NE(b.out.find("PC=0203"), std::string::npos) << b.out;
+    EXPECT_EQ(b.err, "");
+    b = run("--load 0 q.dbg");
+    EXPECT_NE(b.out.find("A=00"), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("PC=0000"), std::string::npos) << b.out;
+    text_file("q.sym", "ORG 02\n");
+    b = run("q.dbg");
+    EXPECT_EQ(b.status, 0);
+    EXPECT_NE(b.out.find("PC=0000"), std::string::npos) << b.out;
+    EXPECT_NE(b.err.find("q.dbg"), std::string::npos) << b.err;
+}
+
 TEST_F(BatchRun, TraceWritesOneLinePerInstruction) {
     file("t.com", {0x0E, 0x02, 0x1E, 'x', 0xCD, 0x05, 0x00, 0x76});
     const Batch b = run("--trace t.com");
