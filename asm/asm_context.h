@@ -12,7 +12,7 @@
 class asm_context : public scanner {
 public:
     // Opens the source with a read buffer of capacity characters and creates
-    // the two lists over the scratch file mras.tmp in the current directory.
+    // the two lists over a private scratch file in the temporary directory.
     // Every message of the run goes to out (UTF-8).
     asm_context(const char* name, int capacity, FILE* out = stdout);
     ~asm_context() override;

@@ -11,6 +11,7 @@
 #include "asm/debug_file_writer.h"
 #include "asm/listing_writer.h"
 #include "asm/messages.h"
+#include "asm/output_set.h"
 
 namespace {
 
@@ -77,18 +78,29 @@ int assemble_source(const std::string& name, FILE* out) {
         say<msg::pass_finished>(out);
         if (ok) {
             say<msg::no_errors>(out);
+            // Both outputs are replaced together or not at all.
+            output_set outputs;
+            bool complete = true;
             std::string listing = output_name(name, ".lst");
-            int listed = write_listing(listing.c_str(), code_image.get(), L, out);
-            say<msg::between_outputs>(out);
+            std::string listing_text = listing_bytes(code_image.get(), L, complete);
+            outputs.add(listing, std::move(listing_text), listing_messages(listing, complete, out));
             std::string debug = output_name(name, ".dbg");
-            int debugged = write_debug_file(debug.c_str(), line_table.get(), N, code_image.get(), L, out);
-            status = listed && debugged ? 0 : 1;
+            output_messages debug_messages = debug_file_messages(debug, out);
+            debug_messages.writing = [out, announce = debug_messages.writing] {
+                say<msg::between_outputs>(out);
+                announce();
+            };
+            outputs.add(debug, debug_file_bytes(debug.c_str(), line_table.get(), N, code_image.get(), L),
+                        std::move(debug_messages));
+            status = outputs.commit() ? 0 : 1;
         }
     }
     return status;
 }
 
-int mras_main(int argc, char** argv, FILE* out) {
+namespace {
+
+int run_mras(int argc, char** argv, FILE* out) {
     int args = argc - 1;
     if (args >= 2) {
         print_usage(out);
@@ -115,4 +127,13 @@ int mras_main(int argc, char** argv, FILE* out) {
         return 1;
     }
     return assemble_source(name, out);
+}
+
+}  // namespace
+
+int mras_main(int argc, char** argv, FILE* out) {
+    int status = run_mras(argc, argv, out);
+    // Messages that could not be printed in full fail the run.
+    if (std::fflush(out) != 0 || std::ferror(out)) status = 1;
+    return status;
 }

@@ -32,8 +32,8 @@ int list_refused(asm_context& ctx, const LIST& list) {
 
 int define_label(asm_context& ctx, code_buffer& out) {
     name_record rec;
-    int line = ctx.line();
-    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), uint16_t(line), ctx.token_text());
+    line_number line = ctx.line();
+    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), line, ctx.token_text());
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
     if (it.kind != item_mark || it.value != token_colon) {
@@ -53,7 +53,7 @@ int define_label(asm_context& ctx, code_buffer& out) {
 
 int use_label(asm_context& ctx, code_buffer& out) {
     name_record rec;
-    rec.set(ctx.reference_serial++, out.L, uint16_t(ctx.line()), ctx.token_text());
+    rec.set(ctx.reference_serial++, out.L, ctx.line(), ctx.token_text());
     if (!ctx.references->Add(rec.bytes, name_record_size))
         return list_refused(ctx, *ctx.references);
     return 1;

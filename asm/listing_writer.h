@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "asm/output_set.h"
+
 // How the listing shows one opcode: its text ("MOV\t A,\t M", "MVI\t B,",
 // "JMP") and its length in bytes; length 0 for an undefined opcode.
 struct listing_opcode {
@@ -18,8 +20,12 @@ listing_opcode listing_opcode_of(uint8_t opcode);
 // false when the rows stopped at an undefined opcode.
 std::string listing_bytes(const uint8_t* code_image, uint16_t L, bool& complete);
 
-// Writes the listing file name and prints its messages to out (UTF-8).
-// Gives 1 when the file was written in full (an undefined opcode ends the
-// rows early and still counts as written), 0 when it could not be created or
-// written (a partly written file is removed).
+// The listing's messages for an output set: the announcement (with the
+// internal-error note when the rows stopped early) and its failures.
+output_messages listing_messages(const std::string& name, bool complete, FILE* out);
+
+// Writes the listing file name alone and prints its messages to out (UTF-8).
+// Gives 1 when the file was replaced in full (an undefined opcode ends the
+// rows early and still counts as written), 0 when it could not be (the old
+// file is then left as it was).
 int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out = stdout);

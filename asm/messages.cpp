@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tui/cp866.h"
+#include "tui/printable_name.h"
 
 void print_message(FILE* out, msg id, const message_arg* args, size_t count) {
     std::string_view text = message_texts[size_t(id)];
@@ -31,7 +32,7 @@ void print_message(FILE* out, msg id, const message_arg* args, size_t count) {
             pending += a.text;
         } else {
             flush();
-            shown += a.text;
+            shown += printable_name(a.text);
         }
     }
     pending += cp866::from_utf8(text.substr(run));

@@ -13,6 +13,7 @@
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
+#include "dbg/save_failed_box.h"
 #include "dbg/saved_state.h"
 #include "dbg/status_line.h"
 #include "dbg/trace_dialog.h"
@@ -101,7 +102,9 @@ void trace_options(Debugger&) {
     }
 }
 
-void save_state(Debugger&) { saved_state_save(); }
+void save_state(Debugger&) {
+    if (!saved_state_save()) show_save_failed_box();
+}
 
 void restore_state(Debugger& d) {
     SavedStateViews views;

@@ -7,6 +7,7 @@
 #include "dbg/ports_window.h"
 #include "dbg/read_only_file.h"
 #include "dbg/register_window.h"
+#include "tui/file_replacement.h"
 
 namespace {
 
@@ -88,10 +89,10 @@ void saved_state_decode(MachineState& s, const uint8_t* bytes, int n) {
 bool saved_state_save(const char* path) {
     uint8_t bytes[kSavedStateSize];
     saved_state_encode(machine, bytes);
-    std::FILE* f = std::fopen(path, "w+b");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes, 1, kSavedStateSize, f) == kSavedStateSize;
-    return std::fclose(f) == 0 && written;
+    // Written beside the old file and renamed over it: a failed save leaves
+    // the old state as it was.
+    int error = 0;
+    return replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes), kSavedStateSize), error);
 }
 
 int saved_state_load(const char* path) {

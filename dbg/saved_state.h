@@ -30,8 +30,8 @@ void saved_state_encode(const MachineState& s, uint8_t out[kSavedStateSize]);
 // their values, a 2-byte field cut after its first byte gets its low byte only.
 void saved_state_decode(MachineState& s, const uint8_t* bytes, int n);
 
-// Menu command "save": writes the file (silently nothing when it cannot be
-// created). Gives back true when all 27 bytes were written.
+// Menu command "save": replaces the file with the 27 bytes of `machine`.
+// Gives back true when it was replaced; false leaves the old file as it was.
 bool saved_state_save(const char* path = kSavedStateName);
 // Reads the file into `machine`. Gives back the number of bytes taken, or -1
 // when the file could not be opened.
