@@ -8,20 +8,19 @@
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "emu/machine_state.h"
-#include "tui/temp_dir.h"
+#include "tui/memory_file.h"
 #include "tui/headless_backend.h"
 
 namespace {
-std::string path;
+MemoryFile* file = nullptr;  // the debug file, in memory
 HeadlessScreen* screen = nullptr;
 MemoryWindow* window = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!screen) {
-        static TempDir dir("loader_fuzz");
-        if (dir.path().empty()) std::abort();
-        path = dir.path() + "/prog.dbg";
+        file = new MemoryFile;
+        if (file->path().empty()) std::abort();
         screen = new HeadlessScreen;
         window = memory_window_create();
     }
@@ -31,12 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data += 2;
         size -= 2;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!file->assign(data, size)) std::abort();
     const MachineState before = machine;
-    load_program(path, window);
+    load_program(file->path(), window);
     if (machine.PC != before.PC || machine.SP != before.SP || machine.A != before.A) std::abort();
     return 0;
 }

@@ -7,25 +7,21 @@
 
 #include "dbg/saved_state.h"
 #include "emu/machine_state.h"
-#include "tui/temp_dir.h"
+#include "tui/memory_file.h"
 
 namespace {
-std::string path;
+MemoryFile* file = nullptr;  // the saved state, in memory
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (path.empty()) {
-        static TempDir dir("saved_state_fuzz");
-        if (dir.path().empty()) std::abort();
-        path = dir.path() + "/mrdb.cfg";
+    if (!file) {
+        file = new MemoryFile;
+        if (file->path().empty()) std::abort();
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!file->assign(data, size)) std::abort();
     machine_reset(machine);
     machine.breakpoint_count = 3;
-    int taken = saved_state_load(path.c_str());
+    int taken = saved_state_load(file->path().c_str());
     if (taken < 0 || taken > kSavedStateSize || (size <= kSavedStateSize && taken != static_cast<int>(size)))
         std::abort();
     // A restore never touches what the file does not hold.
