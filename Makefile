@@ -4,7 +4,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-asan bench install uninstall package fuzz run clean
+.PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean
 
 all: build
 
@@ -58,19 +58,18 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # Each fuzzer runs FUZZ_SECONDS on a copy of its seed corpus (FOLDER/fuzz/corpus/NAME;
-# the assembler's also takes the examples).
-FUZZ_SECONDS ?= 60
-fuzz: deps
+# the assembler's also takes the examples): `make fuzz` one after another for
+# 60 s each, `make fuzz-long` all at once for 1800 s each unless given.
+FUZZ_SECONDS ?=
+fuzz-build: deps
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKIT_FUZZ=ON -DKIT_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
-	    name=$$(basename $$f); seeds=$$(ls -d */fuzz/corpus/$$name 2>/dev/null | head -n 1); \
-	    work=$$(mktemp -d); mkdir $$work/corpus; [ -z "$$seeds" ] || cp -r $$seeds/. $$work/corpus/; \
-	    [ $$name != assemble_fuzz ] || cp examples/*.asm $$work/corpus/; \
-	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	    if (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix=$$work/ $$work/corpus > log 2>&1); \
-	    then tail -n 2 $$work/log; rm -rf $$work; \
-	    else tail -n 40 $$work/log; echo "$$name FAILED; inputs kept in $$work"; exit 1; fi; done
+
+fuzz: fuzz-build
+	sh scripts/fuzz.sh $(or $(FUZZ_SECONDS),60)
+
+fuzz-long: fuzz-build
+	sh scripts/fuzz.sh $(or $(FUZZ_SECONDS),1800) --parallel
 
 clean:
 	rm -rf build build-asan build-bench build-release build-fuzz

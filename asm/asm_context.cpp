@@ -13,7 +13,7 @@ asm_context::asm_context(const char* name, int capacity, FILE* out) : scanner(na
         failed_ = true;
         return;
     }
-    if (!scratch.create("mras.tmp")) {
+    if (!scratch.create()) {
         say<msg::no_scratch_file>(out_);
         failed_ = true;
         return;
@@ -32,7 +32,7 @@ asm_context::~asm_context() {
 }
 
 void asm_context::skip_comment() {
-    int start = line();
+    line_number start = line();
     while (line() == start && !at_end()) getc();
     unget();
 }

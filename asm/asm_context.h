@@ -16,7 +16,7 @@
 class asm_context : public scanner {
 public:
     // Opens the source with a read buffer of capacity characters and creates
-    // the two lists over the scratch file mras.tmp in the current directory.
+    // the two lists over a private scratch file in the temporary directory.
     // Every message of the run goes to out (UTF-8).
     asm_context(const char* name, int capacity, FILE* out = stdout);
     ~asm_context() override;
@@ -42,8 +42,8 @@ public:
     // current statement began.
     item lookahead{item_end};
     bool has_lookahead = false;
-    int item_line = 1;
-    int statement_line = 1;
+    line_number item_line = 1;
+    line_number statement_line = 1;
     uint16_t statement_address = 0;  // $: origin + L where the statement began
     bool ended = false;              // END was met
     source_encoding encoding = source_encoding::unknown;  // as the strings show it

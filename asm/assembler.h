@@ -12,6 +12,12 @@ struct line_entry {
     uint16_t offset;
 };
 
+// The debug file's 16-bit line field: a line past it is stored as 65 535
+// (a wrapped number would point at another line).
+constexpr uint16_t debug_file_line(long long line) {
+    return line < 0 ? 0 : line > 65535 ? 65535 : uint16_t(line);
+}
+
 constexpr int code_image_size = 65535;  // bytes of the code image
 constexpr int line_table_size = 16383;  // entries of the line table
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "asm/line_number.h"
+
 class buf {
 public:
     // Opens name read-only and reads the first capacity characters. Messages
@@ -20,7 +22,9 @@ public:
     void unget();
     virtual bool at_end() const { return ended_; }
 
-    int line() const { return line_; }
+    line_number line() const { return line_; }
+    // Makes n the number of the current line; the count goes on from there.
+    void set_line(line_number n) { line_ = n; }
     bool opened() const { return handle_ >= 0 && data_ != nullptr; }
     // The file could not be opened or read: the source is not whole.
     bool read_failed() const { return !opened() || read_error_; }
@@ -38,7 +42,7 @@ private:
     int capacity_;
     std::unique_ptr<uint8_t[]> data_;
     int count_ = 0;
-    int line_ = 1;  // full int: sources of more than 32767 lines count right
+    line_number line_ = 1;
     bool ended_ = false;
     int position_ = 0;
     bool read_error_ = false;

@@ -20,7 +20,7 @@ int add_entry(code_buffer& out, asm_context& ctx) {
         return 0;
     }
     // The table keeps the 16-bit line of the debug file's format.
-    out.table[out.N++] = line_entry{uint16_t(ctx.item_line), out.L};
+    out.table[out.N++] = line_entry{debug_file_line(ctx.item_line), out.L};
     return 1;
 }
 

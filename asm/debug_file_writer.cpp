@@ -1,9 +1,10 @@
 #include "asm/debug_file_writer.h"
 
+#include "asm/file_output_messages.h"
+
 #include <cstring>
 
 #include "asm/messages.h"
-#include "asm/output_file.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -35,17 +36,13 @@ std::string debug_file_bytes(const char* name, const line_entry* line_table, uin
     return s;
 }
 
+output_messages debug_file_messages(const std::string& name, FILE* out) {
+    return file_output_messages(name, out, msg::debug_file_created);
+}
+
 int write_debug_file(const char* name, const line_entry* line_table, uint16_t N,
                      const uint8_t* code_image, uint16_t L, FILE* out) {
-    output_file file;
-    if (!file.create(name)) {
-        say<msg::cannot_open_file>(out, file_name{name});
-        return 0;
-    }
-    say<msg::debug_file_created>(out, file_name{name});
-    if (!file.write_and_close(debug_file_bytes(name, line_table, N, code_image, L))) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
-        return 0;
-    }
-    return 1;
+    output_set set;
+    set.add(name, debug_file_bytes(name, line_table, N, code_image, L), debug_file_messages(name, out));
+    return set.commit() ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "asm/prn_file_writer.h"
 #include "asm/symbol_file_writer.h"
 #include "asm/messages.h"
+#include "asm/output_set.h"
 
 namespace {
 
@@ -80,32 +81,45 @@ int assemble_source(const std::string& name, FILE* out, run_options options) {
         say<msg::pass_finished>(out);
         if (ok) {
             say<msg::no_errors>(out);
+            // Every output is replaced together with the others or not at all.
+            output_set outputs;
             std::string listing = output_name(name, ".lst");
-            int listed = write_listing(listing.c_str(), code_image.get(), L, out);
-            say<msg::between_outputs>(out);
+            outputs.add(listing, listing_bytes(code_image.get(), L), listing_messages(listing, out));
             std::string debug = output_name(name, ".dbg");
-            int debugged = write_debug_file(debug.c_str(), line_table.get(), N, code_image.get(), L, out);
-            std::string symbols = output_name(name, ".sym");
-            int listed_symbols =
-                write_symbol_file(symbols.c_str(), ctx.origin, ctx.map.start, ctx.symbols.all(), out);
-            int hexed = 1, printed = 1;
+            output_messages debug_messages = debug_file_messages(debug, out);
+            debug_messages.writing = [out, announce = debug_messages.writing] {
+                say<msg::between_outputs>(out);
+                announce();
+            };
+            outputs.add(debug, debug_file_bytes(debug.c_str(), line_table.get(), N, code_image.get(), L),
+                        std::move(debug_messages));
+            const std::string symbols = output_name(name, ".sym");
+            outputs.add(symbols, symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all()),
+                        symbol_file_messages(symbols, out));
             if (options.hex) {
-                std::string hex = output_name(name, ".hex");
-                hexed = write_hex_file(hex.c_str(), code_image.get(), L, ctx.origin, ctx.map.gaps, out);
+                const std::string hex = output_name(name, ".hex");
+                outputs.add(hex, intel_hex_bytes(code_image.get(), L, ctx.origin, ctx.map.gaps),
+                            hex_file_messages(hex, out));
             }
             if (options.prn) {
-                std::string prn = output_name(name, ".prn");
-                printed = write_prn_file(prn.c_str(), name.c_str(),
-                                         prn_input{{}, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding},
-                                         out);
+                std::string source;
+                if (!read_source_again(name.c_str(), source)) {
+                    say<msg::cannot_open_file>(out, file_name{name});
+                    return 1;
+                }
+                const std::string prn = output_name(name, ".prn");
+                const prn_input in{source, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding};
+                outputs.add(prn, prn_file_bytes(in), prn_file_messages(prn, out));
             }
-            status = listed && debugged && listed_symbols && hexed && printed ? 0 : 1;
+            status = outputs.commit() ? 0 : 1;
         }
     }
     return status;
 }
 
-int mras_main(int argc, char** argv, FILE* out) {
+namespace {
+
+int run_mras(int argc, char** argv, FILE* out) {
     run_options options;
     std::string name;
     bool named = false;
@@ -144,4 +158,13 @@ int mras_main(int argc, char** argv, FILE* out) {
         return 1;
     }
     return assemble_source(name, out, options);
+}
+
+}  // namespace
+
+int mras_main(int argc, char** argv, FILE* out) {
+    int status = run_mras(argc, argv, out);
+    // Messages that could not be printed in full fail the run.
+    if (std::fflush(out) != 0 || std::ferror(out)) status = 1;
+    return status;
 }

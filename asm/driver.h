@@ -8,9 +8,10 @@
 
 // Runs mras with its command line; every message goes to out (UTF-8).
 // Gives the exit status: 0 after a run whose listing and debug file were
-// both written in full, after the help text or a cancelled picker; 1 after
+// both replaced in full, after the help text or a cancelled picker; 1 after
 // the short usage, a wrong name, a source that cannot be opened, a failed
-// assembly or an output file not written in full.
+// assembly, an output file not written in full (then none is replaced) or
+// messages that out could not take.
 int mras_main(int argc, char** argv, FILE* out = stdout);
 
 // The outputs asked for besides NAME.lst, NAME.dbg and NAME.sym.

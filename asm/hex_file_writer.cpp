@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "asm/messages.h"
-#include "asm/output_file.h"
+#include "asm/file_output_messages.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ std::string intel_hex_bytes(const uint8_t* image, uint16_t L, uint16_t origin, c
     return s;
 }
 
-int write_hex_file(const char* name, const uint8_t* image, uint16_t L, uint16_t origin,
-                   const gap_list& gaps, FILE* out) {
-    output_file file;
-    if (!file.create(name)) {
-        say<msg::cannot_open_file>(out, file_name{name});
-        return 0;
-    }
-    say<msg::hex_file_created>(out, file_name{name});
-    if (!file.write_and_close(intel_hex_bytes(image, L, origin, gaps))) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
-        return 0;
-    }
-    return 1;
+output_messages hex_file_messages(const std::string& name, FILE* out) {
+    return file_output_messages(name, out, msg::hex_file_created);
 }

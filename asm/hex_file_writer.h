@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "asm/output_set.h"
+
 using gap_list = std::vector<std::pair<uint16_t, uint16_t>>;  // (offset, count)
 
 std::string intel_hex_bytes(const uint8_t* code_image, uint16_t L, uint16_t origin, const gap_list& gaps);
 
-// Writes the file and prints its console line; 1, or 0 after the message.
-int write_hex_file(const char* name, const uint8_t* code_image, uint16_t L, uint16_t origin,
-                   const gap_list& gaps, FILE* out);
+// Its messages in an output set: its console line, and the failures.
+output_messages hex_file_messages(const std::string& name, FILE* out);

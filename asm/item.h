@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "asm/line_number.h"
+
 enum item_kind {
     item_end,
     item_mark,         // value: token code (':' ';' or an operator mark)
@@ -20,7 +22,7 @@ enum item_kind {
 struct item {
     item_kind kind;
     int value = 0;
-    int line = 0;
+    line_number line = 0;
     std::string text = {};  // the word in lower case (a mark: the last word read)
     std::string name = {};  // an identifier as written
 };

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "asm/messages.h"
 
@@ -40,8 +43,29 @@ scratch_file::~scratch_file() {
     if (handle_ >= 0) ::close(handle_);
 }
 
-int scratch_file::create(const char* name) {
-    handle_ = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+std::string temporary_directory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : P_tmpdir;
+}
+
+// A new file of nobody else's: anonymous where the file system allows it,
+// otherwise made exclusively and unlinked at once.
+int open_private_file(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string pattern = dir + "/scratch.XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+    return fd;
+}
+
+}  // namespace
+
+int scratch_file::create() {
+    if (handle_ >= 0) ::close(handle_);
+    handle_ = open_private_file(temporary_directory());
     if (handle_ < 0) return 0;
     static const uint8_t header[] = " class one ";
     end_ = 0;
@@ -185,9 +209,12 @@ int LIST::Search(const void* user, predicate pred) {
             return 0;
         }
         uint32_t at = get32(b + at_last) == no_link ? no_link : uint32_t(block_header_size);
+        // A block holds at most this many records: a longer walk means the
+        // links of a damaged block go round in a cycle.
+        uint32_t steps = block_size_ / record_header_size + 1;
         while (at != no_link) {
             // A link that leaves the image means the scratch file was damaged.
-            if (at + record_header_size > image ||
+            if (steps-- == 0 || at < block_header_size || at + record_header_size > image ||
                 at + record_header_size + get16(b + at + rec_size) > image) {
                 io_failed_ = true;
                 return 0;

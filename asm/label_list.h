@@ -9,6 +9,8 @@
 
 // The scratch file: the 11-byte header " class one ", then block images in
 // the order they were first written. Unbuffered: one call per block image.
+// Private to its run: made in the temporary directory and without a name,
+// so no other run can see it and nothing is left behind.
 class scratch_file {
 public:
     scratch_file() = default;
@@ -16,8 +18,9 @@ public:
     scratch_file(const scratch_file&) = delete;
     scratch_file& operator=(const scratch_file&) = delete;
 
-    // Creates (truncates) the file and writes the header; 1 or 0.
-    int create(const char* name);
+    // Creates the file in the directory TMPDIR names (the system's default
+    // when unset) and writes the header; 1 or 0.
+    int create();
     bool is_open() const { return handle_ >= 0; }
     // Appends size bytes; their position, or -1.
     long append(const uint8_t* data, size_t size);

@@ -35,8 +35,8 @@ int list_refused(asm_context& ctx, const LIST& list) {
 
 int define_label(asm_context& ctx, code_buffer& out, const item& name) {
     name_record rec;
-    int line = name.line;
-    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), uint16_t(line), name.text);
+    line_number line = name.line;
+    rec.set(ctx.label_serial++, uint16_t(out.L + ctx.origin), line, name.text);
     item it = next_item(ctx);
     if (ctx.failed()) return 0;
     bool constant = it.kind == item_keyword && it.value == kw_equ;
@@ -67,9 +67,9 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name) {
     return 1;
 }
 
-int use_label(asm_context& ctx, code_buffer& out, const std::string& name, int line) {
+int use_label(asm_context& ctx, code_buffer& out, const std::string& name, line_number line) {
     name_record rec;
-    rec.set(ctx.reference_serial++, out.L, uint16_t(line), name);
+    rec.set(ctx.reference_serial++, out.L, line, name);
     if (!ctx.references->Add(rec.bytes, name_record_size))
         return list_refused(ctx, *ctx.references);
     return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "asm/code_buffer.h"
+#include "asm/line_number.h"
 
 class asm_context;
 
@@ -18,6 +19,6 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name);
 // The lower-case name is a 16-bit operand on line: records its use at
 // offset L (the caller then writes the placeholder bytes). 1, or 0 after the
 // message.
-int use_label(asm_context& ctx, code_buffer& out, const std::string& name, int line);
+int use_label(asm_context& ctx, code_buffer& out, const std::string& name, line_number line);
 // Patches every use with its label's value and warns about unused labels.
 int resolve_references(asm_context& ctx, uint8_t* code_image);

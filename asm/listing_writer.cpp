@@ -6,7 +6,6 @@
 
 #include "asm/instruction_table.h"
 #include "asm/messages.h"
-#include "asm/output_file.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -152,17 +151,18 @@ std::string listing_bytes(const uint8_t* code_image, uint16_t L) {
     return text;
 }
 
+output_messages listing_messages(const std::string& name, FILE* out) {
+    output_messages m;
+    m.writing = [name, out] { say<msg::listing_created>(out, file_name{name}); };
+    m.cannot_open = [name, out] { say<msg::cannot_open_listing>(out, file_name{name}); };
+    m.cannot_write = [name, out](int error) {
+        say<msg::write_failed>(out, file_name{name}, std::strerror(error));
+    };
+    return m;
+}
+
 int write_listing(const char* name, const uint8_t* code_image, uint16_t L, FILE* out) {
-    output_file file;
-    if (!file.create(name)) {
-        say<msg::cannot_open_listing>(out, file_name{name});
-        return 0;
-    }
-    say<msg::listing_created>(out, file_name{name});
-    std::string bytes = listing_bytes(code_image, L);
-    if (!file.write_and_close(bytes)) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
-        return 0;
-    }
-    return 1;
+    output_set set;
+    set.add(name, listing_bytes(code_image, L), listing_messages(name, out));
+    return set.commit() ? 1 : 0;
 }

@@ -23,7 +23,9 @@ inline constexpr const char* message_texts[] = {
 };
 inline constexpr size_t message_count = std::size(message_texts);
 
-// A file name as the user typed it: printed byte for byte, not converted.
+// A file name as the user typed it: printed byte for byte, not converted,
+// except that control characters and bytes that are not UTF-8 are shown
+// as \ooo.
 struct file_name {
     std::string_view bytes;
 };

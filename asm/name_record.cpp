@@ -2,19 +2,25 @@
 
 #include <cstring>
 
-void name_record::set(uint16_t serial, uint16_t value, uint16_t line, std::string_view name) {
-    uint16_t fields[3] = {serial, value, line};
+void name_record::set(uint16_t serial, uint16_t value, line_number line, std::string_view name) {
+    const bool wide = line < 0 || line >= wide_line_mark;
+    uint16_t fields[3] = {serial, value, wide ? wide_line_mark : uint16_t(line)};
     for (int i = 0; i < 3; ++i) {
         bytes[2 * i] = uint8_t(fields[i]);
         bytes[2 * i + 1] = uint8_t(fields[i] >> 8);
     }
+    size_t at = 6;
+    if (wide) {
+        for (int i = 0; i < 8; ++i) bytes[at++] = uint8_t(uint64_t(line) >> (8 * i));
+    }
     size_t n = name.size() < max_word_length ? name.size() : max_word_length;
-    if (n) std::memcpy(bytes + 6, name.data(), n);
-    bytes[6 + n] = 0;
+    if (n) std::memcpy(bytes + at, name.data(), n);
+    bytes[at + n] = 0;
 }
 
 size_t name_record_size(const void* payload) {
-    return 7 + std::strlen(record_name(static_cast<const uint8_t*>(payload)));
+    const uint8_t* p = static_cast<const uint8_t*>(payload);
+    return (record_line_is_wide(p) ? 15 : 7) + std::strlen(record_name(p));
 }
 
 int same_serial(const void* user, const uint8_t* payload) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "asm/messages.h"
-#include "asm/output_file.h"
+#include "asm/file_output_messages.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -103,29 +103,23 @@ std::string prn_file_bytes(const prn_input& in) {
     return s;
 }
 
-int write_prn_file(const char* name, const char* source_name, prn_input in, FILE* out) {
-    std::string source;
-    int fd = ::open(source_name, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char chunk[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            source.append(chunk, size_t(n));
-        }
-        ::close(fd);
+bool read_source_again(const char* source_name, std::string& text) {
+    text.clear();
+    const int fd = ::open(source_name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        text.append(chunk, size_t(n));
     }
-    output_file file;
-    if (fd < 0 || !file.create(name)) {
-        say<msg::cannot_open_file>(out, file_name{name});
-        return 0;
-    }
-    say<msg::prn_file_created>(out, file_name{name});
-    in.source = source;
-    if (!file.write_and_close(prn_file_bytes(in))) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
-        return 0;
-    }
-    return 1;
+    ::close(fd);
+    return ok;
+}
+
+output_messages prn_file_messages(const std::string& name, FILE* out) {
+    return file_output_messages(name, out, msg::prn_file_created);
 }

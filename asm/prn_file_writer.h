@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "asm/output_set.h"
 #include "asm/source_text.h"
 #include "asm/symbols.h"
 
@@ -24,6 +25,9 @@ struct prn_input {
 
 std::string prn_file_bytes(const prn_input& in);
 
-// Reads the source source_name again, writes name and prints its console
-// line; 1, or 0 after the message.
-int write_prn_file(const char* name, const char* source_name, prn_input in, FILE* out);
+// The source file read again, for the text of its lines; false when it
+// cannot be read.
+bool read_source_again(const char* source_name, std::string& text);
+
+// Its messages in an output set: its console line, and the failures.
+output_messages prn_file_messages(const std::string& name, FILE* out);

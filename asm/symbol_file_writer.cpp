@@ -1,9 +1,6 @@
 #include "asm/symbol_file_writer.h"
 
-#include <cstring>
-
-#include "asm/messages.h"
-#include "asm/output_file.h"
+#include "asm/file_output_messages.h"
 
 namespace {
 
@@ -29,16 +26,4 @@ std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start,
     return s;
 }
 
-int write_symbol_file(const char* name, uint16_t origin, std::optional<uint16_t> start,
-                      const std::vector<symbol>& symbols, FILE* out) {
-    output_file file;
-    if (!file.create(name)) {
-        say<msg::cannot_open_file>(out, file_name{name});
-        return 0;
-    }
-    if (!file.write_and_close(symbol_file_bytes(origin, start, symbols))) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(file.error()));
-        return 0;
-    }
-    return 1;
-}
+output_messages symbol_file_messages(const std::string& name, FILE* out) { return file_output_messages(name, out); }

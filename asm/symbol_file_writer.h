@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "asm/output_set.h"
 #include "asm/symbols.h"
 
 std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start,
                               const std::vector<symbol>& symbols);
 
-// Writes the file without a console line; 1, or 0 after the message of a
-// file that could not be created or written.
-int write_symbol_file(const char* name, uint16_t origin, std::optional<uint16_t> start,
-                      const std::vector<symbol>& symbols, FILE* out);
+// Its messages in an output set: none while it is written (the console text
+// stays as without it), the failures as every output's.
+output_messages symbol_file_messages(const std::string& name, FILE* out);

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "asm/expression.h"
+#include "asm/line_number.h"
 
 struct symbol {
     std::string name;  // as written in the source
     uint16_t value;
-    int line;
+    line_number line;
     bool constant;  // EQU: a value, not an address
     bool used = false;
 };
@@ -44,14 +45,14 @@ struct pending_value {
     expression expr;
     uint16_t offset;
     uint8_t width;         // 1 or 2
-    int line;
+    line_number line;
     std::string mnemonic;  // for the range message; empty for DB and DW
 };
 
 // What the writers of the symbol file, the Intel HEX file and the full
 // listing need besides the image.
 struct program_map {
-    std::vector<int> byte_line;                        // source line of every image byte
+    std::vector<line_number> byte_line;                       // source line of every image byte
     std::vector<std::pair<uint16_t, uint16_t>> gaps;  // (offset, count): reserved, not data
     std::optional<uint16_t> start;                     // END's start address
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // mnemonic: the instruction's, or empty for DB.
-int byte_out_of_range(asm_context& ctx, int line, const std::string& mnemonic, uint16_t v) {
+int byte_out_of_range(asm_context& ctx, line_number line, const std::string& mnemonic, uint16_t v) {
     char value[8];
     std::snprintf(value, sizeof value, "%04Xh", unsigned(v));
     if (mnemonic.empty())
@@ -20,7 +20,7 @@ int byte_out_of_range(asm_context& ctx, int line, const std::string& mnemonic, u
 
 }  // namespace
 
-void say_unknown_name(asm_context& ctx, int line, const std::string& name) {
+void say_unknown_name(asm_context& ctx, line_number line, const std::string& name) {
     say<msg::unknown_identifier>(ctx.out(), line, name);
 }
 

@@ -19,4 +19,4 @@ int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int 
 // a division by zero or a byte out of range. 1, or 0 after the message.
 int resolve_pending_values(asm_context& ctx, uint8_t* code_image);
 // The message for a name used but never defined.
-void say_unknown_name(asm_context& ctx, int line, const std::string& name);
+void say_unknown_name(asm_context& ctx, line_number line, const std::string& name);

@@ -19,6 +19,7 @@
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
+#include "dbg/save_failed_box.h"
 #include "dbg/saved_state.h"
 #include "dbg/stack_box.h"
 #include "dbg/status_line.h"
@@ -170,7 +171,9 @@ void choose_cpu_exact(Debugger& d) {
     show_cpu_model(d);
 }
 
-void save_state(Debugger& d) { saved_state_save(d.model); }
+void save_state(Debugger& d) {
+    if (!saved_state_save(d.model)) show_save_failed_box();
+}
 
 void restore_state(Debugger& d) {
     SavedStateViews views;

@@ -6,6 +6,7 @@
 #include "dbg/ports_window.h"
 #include "dbg/read_only_file.h"
 #include "dbg/register_window.h"
+#include "tui/file_replacement.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ void saved_state_decode(MachineState& s, TraceOptions& t, CpuModel& cpu, const u
 bool saved_state_save(const DebuggerModel& model, const char* path) {
     uint8_t bytes[kSavedStateSize];
     saved_state_encode(model.state, model.trace, model.cpu, bytes);
-    std::FILE* f = std::fopen(path, "w+b");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes, 1, kSavedStateSize, f) == kSavedStateSize;
-    return std::fclose(f) == 0 && written;
+    // Written beside the old file and renamed over it: a failed save leaves
+    // the old state as it was.
+    int error = 0;
+    return replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes), kSavedStateSize), error);
 }
 
 int saved_state_load(DebuggerModel& model, const char* path) {

@@ -35,9 +35,9 @@ void saved_state_encode(const MachineState& s, const TraceOptions& t, CpuModel c
 // is 1, else the kit's model (older files, and any other value).
 void saved_state_decode(MachineState& s, TraceOptions& t, CpuModel& cpu, const uint8_t* bytes, int n);
 
-// Menu command "save": writes the model's state, trace options and processor
-// model (silently nothing when the file cannot be created). Gives back true
-// when all 28 bytes were written.
+// Menu command "save": replaces the file with the 28 bytes of the model's
+// state, trace options and processor model. Gives back true when it was
+// replaced; false leaves the old file as it was.
 bool saved_state_save(const DebuggerModel& model, const char* path = kSavedStateName);
 // Reads the file into the model's state, trace options and processor model
 // (the first 28 bytes of a longer file). Gives back the

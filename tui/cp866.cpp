@@ -1,5 +1,6 @@
 #include "tui/cp866.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdio>
@@ -48,11 +49,33 @@ char32_t decode_utf8(std::string_view s, size_t& i) {
 
 char32_t glyph(uint8_t byte) { return kGlyphs[byte]; }
 
+namespace {
+
+// The glyphs of the bytes that are not ASCII text (80-FF, 01-1F, 7F and 0),
+// sorted by character (then byte), for a binary search back to the byte.
+struct ReverseEntry {
+    char32_t ch;
+    uint8_t byte;
+};
+constexpr int kReverseCount = 128 + 32 + 1;
+constexpr std::array<ReverseEntry, kReverseCount> kReverse = [] {
+    std::array<ReverseEntry, kReverseCount> r{};
+    int n = 0;
+    for (int b = 0; b < 256; ++b)
+        if (b >= 0x80 || b < 0x20 || b == 0x7F) r[n++] = {kGlyphs[b], static_cast<uint8_t>(b)};
+    std::sort(r.begin(), r.end(), [](const ReverseEntry& x, const ReverseEntry& y) {
+        return x.ch != y.ch ? x.ch < y.ch : x.byte < y.byte;
+    });
+    return r;
+}();
+
+}  // namespace
+
 int from_unicode(char32_t ch) {
     if (ch < 0x80) return static_cast<int>(ch);
-    for (int b = 0; b < 256; ++b)
-        if (kGlyphs[b] == ch && (b >= 0x80 || b < 0x20 || b == 0x7F)) return b;
-    return -1;
+    const auto* at = std::lower_bound(kReverse.begin(), kReverse.end(), ch,
+                                      [](const ReverseEntry& e, char32_t c) { return e.ch < c; });
+    return at != kReverse.end() && at->ch == ch ? at->byte : -1;
 }
 
 std::string from_utf8(std::string_view utf8) {

@@ -165,8 +165,14 @@ void scr_poke(int row, int col, Cell cell) {
 Cell scr_peek(int row, int col) { return on_screen(row, col) ? cell_at(row, col) : make_cell(' ', 0x07); }
 
 void scr_fill(Cell cell, int top, int left, int bottom, int right) {
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) scr_poke(r, c, cell);
+    // Clipped to the screen once, then filled row by row.
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, kScreenRows - 1);
+    right = std::min(right, kScreenCols - 1);
+    if (top > bottom || left > right) return;
+    for (int r = top; r <= bottom; ++r) std::fill_n(&cell_at(r, left), right - left + 1, cell);
+    screen.dirty = true;
 }
 
 void scr_save(Cell* buf, int top, int left, int bottom, int right) {

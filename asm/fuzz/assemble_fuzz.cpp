@@ -1,10 +1,13 @@
 // Fuzzes the whole assembly pass on arbitrary source bytes: the reader, the
 // label lists with their scratch file, operand parsing, expressions and
-// resolution; then the outputs made from a successful pass.
+// resolution; then the outputs made from a successful pass. The source is a
+// file in memory; the scratch file goes to a memory-backed TMPDIR where there
+// is one.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
@@ -12,30 +15,31 @@
 #include "asm/listing_writer.h"
 #include "asm/prn_file_writer.h"
 #include "asm/symbol_file_writer.h"
-#include "test_support/temp_dir.h"
+#include "tui/memory_file.h"
 
 namespace {
-FILE* sink = nullptr;
 
-// Runs in a private temporary directory: the scratch file goes there.
-void enter_scratch_directory() {
-    static TempDir dir("assemble_fuzz");
-    if (dir.path().empty() || chdir(dir.path().c_str()) != 0) std::abort();
+FILE* sink = nullptr;
+MemoryFile* source = nullptr;
+
+void set_up() {
+    struct stat st {};
+    if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) setenv("TMPDIR", "/dev/shm", 1);
     sink = std::fopen("/dev/null", "w");
+    source = new MemoryFile;
+    if (!sink || source->path().empty()) std::abort();
 }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!sink) enter_scratch_directory();
-    FILE* src = std::fopen("in.asm", "wb");
-    if (!src) std::abort();
-    std::fwrite(data, 1, size, src);
-    std::fclose(src);
+    if (!sink) set_up();
+    if (!source->assign(data, size)) std::abort();
 
     static line_entry lines[line_table_size];
     static uint8_t code[code_image_size];
     uint16_t n = 0, l = 0;
-    asm_context ctx("in.asm", 100, sink);
+    asm_context ctx(source->path().c_str(), 100, sink);
     if (assemble(lines, code, n, l, ctx) == 1) {
         if (n > line_table_size || l > code_image_size) std::abort();
         for (int i = 0; i < n; ++i)
@@ -44,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         listing_bytes(code, l);
         symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all());
         intel_hex_bytes(code, l, ctx.origin, ctx.map.gaps);
-        std::string_view source(reinterpret_cast<const char*>(data), size);
-        prn_file_bytes(prn_input{source, code, l, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding});
+        std::string_view text(reinterpret_cast<const char*>(data), size);
+        prn_file_bytes(prn_input{text, code, l, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding});
     }
     return 0;
 }

@@ -244,3 +244,28 @@ TEST_F(Assemble, EmptySourceAndTrailingWord) {
     EXPECT_EQ(last.ok, 1);
     EXPECT_EQ(last.code, bytes({0x00, 0x76}));
 }
+
+// Messages give the true line past 65 535, label messages too; the debug
+// file's 16-bit field holds 65 535 for every line above it.
+TEST_F(Assemble, LinesPastSixteenBits) {
+    auto at_line = [](long line, const std::string& text) { return std::string(size_t(line - 1), '\n') + text; };
+    struct {
+        std::string source;
+        std::string output;
+    } cases[] = {
+        {at_line(70001, "jmp nowhere\n"), "\nОшибка в строке N 70001 \nнеизвестный идентификатор 'nowhere'\n"},
+        {at_line(70001, "here: nop\nhere: nop\n"),
+         "\nОшибка в строке 70002\n   метка [ here ] уже была описана в строке 70001.\n"},
+        {at_line(819202, "unused: nop\n"),
+         "\nПредупреждение к строке N 819202 \n метка [ unused ] ни разу не использовалась \n"},
+        {at_line(70001, "mvi q,1\n"),
+         "Ошибка в строке 70001\nпервый параметр команды 'mvi' может быть:\n(A, B, C, D, E, H, L, M)\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(assemble_text(c.source).output, c.output);
+
+    std::string src = "nop\n" + std::string(65532, '\n') + "nop\nnop\n" + std::string(4465, '\n') + "nop\n";
+    auto r = assemble_text(src);
+    ASSERT_EQ(r.ok, 1) << r.output;
+    EXPECT_EQ(lines_of(r), (std::vector<uint16_t>{1, 65534, 65535, 65535}));
+    EXPECT_EQ(debug_file_line(819202), 65535);
+}

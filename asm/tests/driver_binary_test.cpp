@@ -12,6 +12,7 @@
 
 #include "assemble_support.h"
 #include "driver_texts.h"
+#include "run_mras.h"
 
 using asmtest::read_file;
 using asmtest::temp_folder;
@@ -20,44 +21,8 @@ using namespace drivertest;
 
 namespace {
 
-struct result {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
-
-// Runs mras with args in the current folder, standard input from /dev/null.
-result run_mras(std::vector<std::string> args) {
-    std::string program = std::string(KIT_BIN_DIR) + "/mras";
-    result r;
-    if (access(program.c_str(), X_OK) != 0) {
-        ADD_FAILURE() << program << " is not built";
-        return r;
-    }
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return r;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, 0);
-        dup2(pipe_fd[1], 1);
-        dup2(pipe_fd[1], 2);
-        close(pipe_fd[0]);
-        std::vector<char*> argv{program.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipe_fd[1]);
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(pipe_fd[0], chunk, sizeof chunk)) > 0) r.output.append(chunk, size_t(n));
-    close(pipe_fd[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    return r;
-}
+using result = asmtest::mras_result;
+using asmtest::run_mras;
 
 bool exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 
@@ -157,39 +122,33 @@ TEST(DriverProgram, BrokenSourcesLeaveOlderOutputsAlone) {
     }
 }
 
-TEST(DriverProgram, ListingOnAFullDeviceFailsTheRun) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+// An output that cannot be replaced (a directory of its name, a read-only
+// file) stops the run before anything is written.
+TEST(DriverProgram, ExistingOutputThatCannotBeReplacedStaysAsItWas) {
     temp_folder dir;
     write_file("p.asm", "nop\n");
-    ASSERT_EQ(symlink("/dev/full", "p.lst"), 0);
-    result r = run_mras({"p.asm"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("·······p.lst\n\n\ncan't write file 'p.lst' : "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("\nCreate debug-file : \n······· p.dbg\n\n"), std::string::npos);
-    EXPECT_TRUE(exists("p.dbg"));
-    EXPECT_EQ(access("/dev/full", F_OK), 0);
-}
-
-TEST(DriverProgram, ExistingOutputThatCannotBeOpenedStaysAsItWas) {
-    temp_folder dir;
-    write_file("p.asm", "nop\n");
-    // A directory of the listing's name cannot be opened for writing by anyone.
     ASSERT_EQ(mkdir("p.lst", 0755), 0);
     write_file("p.lst/inside", "kept");
     result r = run_mras({"p.asm"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("\n\ncan't open file 'p.lst'\n"), std::string::npos) << r.output;
     EXPECT_EQ(read_file("p.lst/inside"), "kept");
-    EXPECT_TRUE(exists("p.dbg"));
-    // A read-only file of that name (permissions do not bind root).
-    if (geteuid() == 0) return;
-    write_file("q.asm", "nop\n");
-    write_file("q.lst", "kept");
-    ASSERT_EQ(chmod("q.lst", 0444), 0);
-    r = run_mras({"q.asm"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(read_file("q.lst"), "kept");
-    EXPECT_TRUE(exists("q.dbg"));
+    EXPECT_FALSE(exists("p.dbg"));
+    // A read-only file of either name (permissions do not bind root: the
+    // run is made as another user then).
+    ASSERT_EQ(chmod(".", 0777), 0);
+    for (const char* locked : {"q.lst", "q.dbg"}) {
+        write_file("q.asm", "nop\n");
+        write_file("q.lst", "old listing");
+        write_file("q.dbg", "old debug file");
+        for (const char* other : {"q.lst", "q.dbg"}) ASSERT_EQ(chmod(other, 0666), 0);
+        ASSERT_EQ(chmod(locked, 0444), 0);
+        r = run_mras({"q.asm"}, {.unprivileged = true});
+        EXPECT_EQ(r.status, 1) << locked;
+        EXPECT_NE(r.output.find(std::string("can't open file '") + locked + "'"), std::string::npos) << r.output;
+        EXPECT_EQ(read_file("q.lst"), "old listing") << locked;
+        EXPECT_EQ(read_file("q.dbg"), "old debug file") << locked;
+    }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(DriverRun, UpperCaseNameKeepsItsStem) {
     EXPECT_TRUE(exists("PROG.lst"));
     EXPECT_TRUE(exists("PROG.dbg"));
     EXPECT_FALSE(exists("PROG.asm"));
-    EXPECT_TRUE(exists("mras.tmp"));
+    EXPECT_FALSE(exists("mras.tmp"));  // the scratch file is private and nameless
     EXPECT_NE(read_file("PROG.dbg").find(" PROG.dbg"), std::string::npos);
 }
 
@@ -166,26 +166,28 @@ TEST(DriverRun, UndefinedOpcodeInTheListingIsData) {
     EXPECT_TRUE(exists("d.dbg"));
 }
 
-TEST(DriverRun, ListingThatCannotBeCreated) {
-    temp_folder dir;
-    write_file("p.asm", "nop\n");
-    ASSERT_EQ(mkdir("p.lst", 0755), 0);
-    result r = run({"p.asm"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, kBanner + "\n\n  ошибок не найдено. \n\n\n\ncan't open file 'p.lst'\n\n"
-                                  "\nCreate debug-file : \n······· p.dbg\n\n");
-    EXPECT_TRUE(exists("p.dbg"));
-}
-
-TEST(DriverRun, DebugFileThatCannotBeCreated) {
-    temp_folder dir;
-    write_file("p.asm", "nop\n");
-    ASSERT_EQ(mkdir("p.dbg", 0755), 0);
-    result r = run({"p.asm"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, kBanner + "\n\n  ошибок не найдено. \n\n\nCreate list-file  : \n·······p.lst\n\n"
-                                  "\n\ncan't open file 'p.dbg'\n\n");
-    EXPECT_TRUE(exists("p.lst"));
+// Either output that cannot be replaced stops the run before anything is
+// written: the other one is not written alone, older files stay.
+TEST(DriverRun, OutputThatCannotBeCreatedReplacesNothing) {
+    struct blocked {
+        const char* directory;  // a folder in the output's place
+        const char* other;
+        const char* message;
+    };
+    const blocked cases[] = {
+        {"p.lst", "p.dbg", "\n\ncan't open file 'p.lst'\n"},
+        {"p.dbg", "p.lst", "\n\ncan't open file 'p.dbg'\n\n"},
+    };
+    for (const blocked& c : cases) {
+        temp_folder dir;
+        write_file("p.asm", "nop\n");
+        ASSERT_EQ(mkdir(c.directory, 0755), 0);
+        write_file(c.other, "older");
+        result r = run({"p.asm"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, kBanner + "\n\n  ошибок не найдено. \n\n" + c.message) << c.directory;
+        EXPECT_EQ(read_file(c.other), "older") << c.directory;
+    }
 }
 
 TEST(DriverRun, NameLongerThanTwoHundredFiftySixCharacters) {

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +21,7 @@ namespace {
 
 class LabelList : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(scratch.create("mras.tmp"), 1); }
+    void SetUp() override { ASSERT_EQ(scratch.create(), 1); }
     temp_folder folder;
     asmtest::captured_output out;
     scratch_file scratch;
@@ -85,8 +90,10 @@ TEST_F(LabelList, ScratchFileLayout) {
     ASSERT_EQ(a.Search(r3.bytes, same_name), 1);  // writes a's block 2
     ASSERT_EQ(b.Search(q1.bytes, same_name), 1);  // writes b's block 1
 
-    std::string file = read_file("mras.tmp");
-    ASSERT_EQ(file.size(), 11u + 3 * 78);
+    std::string file(11 + 3 * 78, '\0');
+    ASSERT_EQ(scratch.read_at(0, reinterpret_cast<uint8_t*>(file.data()), file.size()), 1);
+    uint8_t beyond = 0;
+    EXPECT_EQ(scratch.read_at(long(file.size()), &beyond, 1), 0);  // nothing after the third image
     EXPECT_EQ(file.substr(0, 11), " class one ");
     auto image = [&](int k) { return file.substr(11 + 78 * k, 78); };
     // header: number, state, tail, free, last, found; then the records
@@ -137,16 +144,92 @@ TEST_F(LabelList, RecordTooBigForABlock) {
     EXPECT_EQ(list.Add(fits.bytes, name_record_size), 1);
 }
 
+// A line past the 16-bit field keeps its full number (the record grows by
+// eight bytes); shorter lines keep the 7 + name length layout.
+TEST(NameRecord, LinesOfAnySizeComeBack) {
+    const line_number lines[] = {1, 65534, 65535, 70001, 819202, 2147483653LL, 1LL << 40};
+    for (line_number line : lines) {
+        name_record r;
+        r.set(7, 0x1234, line, "loop");
+        EXPECT_EQ(record_line(r.bytes), line);
+        EXPECT_EQ(std::string(record_name(r.bytes)), "loop");
+        EXPECT_EQ(record_serial(r.bytes), 7);
+        EXPECT_EQ(record_value(r.bytes), 0x1234);
+        EXPECT_EQ(name_record_size(r.bytes), (line < 65535 ? 7u : 15u) + 4) << line;
+    }
+}
+
+// A damaged block (a link that loops back, leaves the image or points into
+// the header) ends the walk as a scratch-file failure, never in a hang.
+TEST_F(LabelList, DamagedBlockIsAnErrorNotAHang) {
+    for (uint32_t link : {18u, 41u, 5u, 9999u}) {
+        scratch_file file;
+        ASSERT_EQ(file.create(), 1);
+        LIST list(file, 60, out.file());
+        name_record r1 = make(1, 1, 1, "ab"), r2 = make(2, 2, 2, "cd");
+        ASSERT_EQ(list.Add(r1.bytes, name_record_size), 1);
+        ASSERT_EQ(list.Add(r2.bytes, name_record_size), 1);
+        ASSERT_EQ(list.Search(r2.bytes, same_name), 1);  // the block is now at offset 11
+        // The second record's next link (at 41 + 4 in the image) is rewritten.
+        uint8_t bytes[4] = {uint8_t(link), uint8_t(link >> 8), 0, 0};
+        ASSERT_EQ(file.write_at(11 + 41 + 4, bytes, 4), 1);
+        name_record missing = make(0, 0, 0, "nowhere");
+        EXPECT_EQ(list.Search(missing.bytes, same_name), 0) << link;
+        EXPECT_TRUE(list.io_failed()) << link;
+    }
+}
+
+// Sets TMPDIR for the life of the object.
+class tmpdir_set {
+public:
+    explicit tmpdir_set(const std::string& dir) {
+        if (const char* old = getenv("TMPDIR")) old_ = old, had_ = true;
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~tmpdir_set() { had_ ? setenv("TMPDIR", old_.c_str(), 1) : unsetenv("TMPDIR"); }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
+// The scratch file lives in TMPDIR without a name: two at once see only
+// their own bytes, and nothing is left in any directory.
+TEST(LabelScratch, PrivateAndNamelessInTheTemporaryDirectory) {
+    temp_folder folder;
+    ASSERT_EQ(mkdir("tmp", 0700), 0);
+    tmpdir_set tmp(folder.path() + "/tmp");
+    scratch_file a, b;
+    ASSERT_EQ(a.create(), 1);
+    ASSERT_EQ(b.create(), 1);
+    const uint8_t mark = 'A';
+    ASSERT_GE(a.append(&mark, 1), 0);
+    uint8_t got[12] = {};
+    ASSERT_EQ(a.read_at(0, got, 12), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 12), " class one A");
+    EXPECT_EQ(b.read_at(0, got, 12), 0);  // b holds its header only
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() + "/tmp"));
+    EXPECT_NE(access("mras.tmp", F_OK), 0);
+}
+
 TEST(LabelScratch, SourceWithoutLabelsLeavesOnlyTheHeader) {
     temp_folder folder;
-    auto r = asmtest::assemble_text("nop\r\nmvi a,1\r\n");
-    EXPECT_EQ(r.ok, 1);
-    EXPECT_EQ(read_file("mras.tmp"), " class one ");
+    asmtest::write_file("prog.asm", "nop\r\nmvi a,1\r\n");
+    asmtest::captured_output out;
+    std::vector<line_entry> table(line_table_size);
+    std::vector<uint8_t> image(code_image_size);
+    uint16_t N = 0, L = 0;
+    asm_context ctx("prog.asm", 100, out.file());
+    EXPECT_EQ(assemble(table.data(), image.data(), N, L, ctx), 1);
+    uint8_t got[12] = {};
+    ASSERT_EQ(ctx.scratch.read_at(0, got, 11), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 11), " class one ");
+    EXPECT_EQ(ctx.scratch.read_at(0, got, 12), 0);
 }
 
 TEST(LabelScratch, ScratchFileCannotBeCreated) {
     temp_folder folder;
-    ASSERT_EQ(mkdir("mras.tmp", 0755), 0);  // a folder in its place
+    tmpdir_set tmp(folder.path() + "/no such folder");
     auto r = asmtest::assemble_text("nop\r\n");
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(r.output, "\nне могу создать временный файл mras.tmp\n");

@@ -1,7 +1,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,7 +192,7 @@ TEST(ListingWriter, CannotCreate) {
 }
 
 // A file that cannot be written in full is removed, not left cut short.
-TEST(ListingWriter, ShortWriteRemovesTheFile) {
+TEST(ListingWriter, ShortWriteLeavesNoFile) {
     temp_folder dir;
     std::vector<uint8_t> image(3000, 0x00);
     captured_output out;
@@ -206,18 +209,21 @@ TEST(ListingWriter, ShortWriteRemovesTheFile) {
     std::string text = out.text();
     EXPECT_EQ(text.rfind("\nCreate list-file  : \n·······p.lst\n\n\ncan't write file 'p.lst' : ", 0), 0u)
         << text;
-    EXPECT_NE(text.find(", file removed\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(", nothing replaced\n\n"), std::string::npos) << text;
     EXPECT_NE(access("p.lst", F_OK), 0);
+    EXPECT_TRUE(std::filesystem::is_empty("."));  // nor a temporary file
 }
 
-TEST(ListingWriter, DeviceThatRefusesTheBytesIsNotRemoved) {
+// A device of the output's name is neither written nor swapped for a file.
+TEST(ListingWriter, DeviceIsNotReplaced) {
     struct stat st {};
     if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
     captured_output out;
     uint8_t nop = 0;
     EXPECT_EQ(write_listing("/dev/full", &nop, 1, out.file()), 0);
-    EXPECT_NE(out.text().find("can't write file '/dev/full'"), std::string::npos);
-    EXPECT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_EQ(out.text(), "\n\ncan't open file '/dev/full'\n");
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(MessageCatalogue, TextsAreShowableDistinctAndWellFormed) {
 }
 
 // Numbers and words are set in place; a file name goes out byte for byte,
-// even where it is no valid UTF-8.
+// even where it is no valid UTF-8, with its control characters made harmless.
 TEST(MessageCatalogue, PrintsArgumentsInPlace) {
     {
         captured_output out;
@@ -36,6 +36,12 @@ TEST(MessageCatalogue, PrintsArgumentsInPlace) {
     {
         captured_output out;
         say<msg::write_failed>(out.file(), file_name{"d\xff\xd0\x9f.lst"}, "No space left on device");
-        EXPECT_EQ(out.text(), "\n\ncan't write file 'd\xff\xd0\x9f.lst' : No space left on device, file removed\n\n");
+        // A byte that is not UTF-8 is shown in octal; the valid П stays.
+        EXPECT_EQ(out.text(), "\n\ncan't write file 'd\\377\xd0\x9f.lst' : No space left on device, nothing replaced\n\n");
+    }
+    {
+        captured_output out;
+        say<msg::cannot_open_file>(out.file(), file_name{"esc\x1b[2J\x1b[31mred\t\xc2\x9b.asm"});
+        EXPECT_EQ(out.text(), "\n\ncan't open file 'esc\\033[2J\\033[31mred\\011\\302\\233.asm'\n\n");
     }
 }

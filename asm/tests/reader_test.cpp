@@ -15,7 +15,7 @@ namespace {
 struct token {
     int code;
     std::string text;
-    int line;
+    line_number line;
     bool operator==(const token&) const = default;
 };
 
@@ -174,6 +174,23 @@ TEST_F(Reader, LinesPast32767And65535) {
     src += "word";
     auto toks = tokens_of(src);
     EXPECT_EQ(toks[toks.size() - 2], (token{0, "word", 70001}));
+}
+
+// The count goes on past every fixed-width limit: no 2^31 wrap, no sign.
+TEST_F(Reader, LineCountPastThirtyTwoBits) {
+    write_file("src.asm", "a\nb\r\nc\rd\n");  // four line ends
+    asmtest::captured_output cap;
+    buf b("src.asm", 100, cap.file());
+    const line_number start = 2147483646;  // 2^31 - 2
+    b.set_line(start);
+    std::vector<line_number> lines;
+    while (b.getc() != 0xFF || !b.at_end()) lines.push_back(b.line());
+    // a LF b CR LF c CR d LF: a CR LF counts at its CR.
+    EXPECT_EQ(lines, (std::vector<line_number>{start, start + 1, start + 1, start + 2, start + 2, start + 2,
+                                               start + 3, start + 3, start + 4}));
+    b.set_line(4294967296LL);  // 2^32
+    b.unget();
+    EXPECT_EQ(b.line(), 4294967296LL);  // nothing after the end to step back over
 }
 
 TEST_F(Reader, MissingFile) {

@@ -7,20 +7,19 @@
 #include <unistd.h>
 
 #include "dbg/help_viewer.h"
-#include "test_support/temp_dir.h"
+#include "tui/memory_file.h"
 #include "tui/headless_backend.h"
 
 namespace {
-std::string path;
+MemoryFile* file = nullptr;  // the help file, in memory
 HeadlessScreen* screen = nullptr;
 constexpr KeyCode kKeys[] = {key::Up, key::Down, key::PgUp, key::PgDn, key::Home, key::End, key::Enter};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!screen) {
-        static TempDir dir("help_fuzz");
-        if (dir.path().empty()) std::abort();
-        path = dir.path() + "/mrdb.hlp";
+        file = new MemoryFile;
+        if (file->path().empty()) std::abort();
         screen = new HeadlessScreen;
     }
     // The first byte gives the number of keys, the next ones the keys.
@@ -33,12 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keys.push(key::Esc);
     size_t skip = size ? 1 + nkeys : 0;
 
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(data + skip, 1, size - skip, f);
-    std::fclose(f);
+    if (!file->assign(data + skip, size - skip)) std::abort();
 
-    HelpViewer* v = help_create(path.c_str());
+    HelpViewer* v = help_create(file->path().c_str());
     if (v) {
         help_run(v);
         help_destroy(v, 1);

@@ -1,28 +1,21 @@
 // Fuzzes the debug file loader on arbitrary files, with PC anywhere.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 
+#include "dbg/debugger_model.h"
 #include "dbg/loader.h"
-#include "dbg/memory_window.h"
 #include "emu/machine_state.h"
-#include "test_support/temp_dir.h"
-#include "tui/headless_backend.h"
+#include "tui/memory_file.h"
 
 namespace {
-std::string path;
-HeadlessScreen* screen = nullptr;
+MemoryFile* file = nullptr;  // the debug file, in memory
 DebuggerModel* model = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!screen) {
-        static TempDir dir("loader_fuzz");
-        if (dir.path().empty()) std::abort();
-        path = dir.path() + "/prog.dbg";
-        screen = new HeadlessScreen;
+    if (!file) {
+        file = new MemoryFile;
+        if (file->path().empty()) std::abort();
         model = new DebuggerModel;
     }
     // The first two bytes give PC; the rest is the file.
@@ -31,12 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data += 2;
         size -= 2;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!file->assign(data, size)) std::abort();
     const MachineState before = model->state;
-    load_program(path, model->memory, model->state.PC);
+    load_program(file->path(), model->memory, model->state.PC);
     const MachineState& after = model->state;
     if (after.PC != before.PC || after.SP != before.SP || after.A != before.A) std::abort();
     return 0;

@@ -7,31 +7,27 @@
 
 #include "dbg/saved_state.h"
 #include "emu/machine_state.h"
-#include "test_support/temp_dir.h"
+#include "tui/memory_file.h"
 
 namespace {
-std::string path;
+MemoryFile* file = nullptr;  // the saved state, in memory
 DebuggerModel* model = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (path.empty()) {
-        static TempDir dir("saved_state_fuzz");
-        if (dir.path().empty()) std::abort();
-        path = dir.path() + "/mrdb.cfg";
+    if (!file) {
+        file = new MemoryFile;
+        if (file->path().empty()) std::abort();
         model = new DebuggerModel;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!file->assign(data, size)) std::abort();
     machine_reset(model->state);
     model->trace = TraceOptions{};
     model->clear_breakpoints();
     for (uint16_t a : {0x0100, 0x0200, 0x0300}) model->toggle_breakpoint(a);
     model->code = CodeView{};
     model->cpu = CpuModel::exact;  // a restore always sets it
-    int taken = saved_state_load(*model, path.c_str());
+    int taken = saved_state_load(*model, file->path().c_str());
     if (taken < 0 || taken > kSavedStateSize || (size <= kSavedStateSize && taken != static_cast<int>(size)))
         std::abort();
     // A restore never touches what the file does not hold.

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include "dbg/memory_window.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
+#include "dbg/save_failed_box.h"
 #include "test_support/temp_dir.h"
 #include "tui/headless_backend.h"
 
@@ -165,6 +170,66 @@ TEST(SavedState, SaveToAPlaceThatCannotBeCreatedWritesNothing) {
     StateDir dir;
     DebuggerModel model;
     EXPECT_FALSE(saved_state_save(model, (dir.path() + "/no/such/dir/mrdb.cfg").c_str()));
+}
+
+// A save that cannot be made in full (a file size limit stands for a full
+// disk) leaves the old file as it was; a planted symlink is replaced, its
+// target untouched.
+TEST(SavedState, FailedSaveKeepsTheOldFileAndSymlinksAreNotFollowed) {
+    StateDir dir;
+    const std::vector<uint8_t> old(kSavedStateSize, 0x5A);
+    write_file(dir.file(), old);
+    DebuggerModel model;
+    fill_distinct(model);
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = saved_state_save(model, dir.file().c_str());
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(file_bytes(dir.file()), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    const std::string victim = dir.path() + "/victim";
+    write_file(victim, old);
+    fs::remove(dir.file());
+    fs::create_symlink(victim, dir.file());
+    ASSERT_TRUE(saved_state_save(model, dir.file().c_str()));
+    EXPECT_EQ(file_bytes(victim), old);
+    EXPECT_FALSE(fs::is_symlink(dir.file()));
+    EXPECT_EQ(file_bytes(dir.file()), encoded(model));
+}
+
+// Notes the box's first text row at each key read.
+struct BoxWatcher : HeadlessBackend {
+    std::string seen;
+    bool wait_key(KeyCode& key, int timeout_ms) override {
+        seen = screen_text(8, 18, 59);
+        return HeadlessBackend::wait_key(key, timeout_ms);
+    }
+};
+
+// The box of a failed save: on screen while it waits for one key, then the
+// screen comes back.
+TEST(SavedState, FailedSaveBox) {
+    BoxWatcher watcher;
+    scr_close();
+    scr_set_backend(&watcher);
+    ASSERT_TRUE(scr_open());
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenCols; ++c) scr_poke(r, c, make_cell(0xB0, 0x71));
+    watcher.push({0x1E61, key::Esc});
+    show_save_failed_box();
+    EXPECT_EQ(watcher.seen, "Не удалось сохранить состояние в mrdb.cfg,");
+    EXPECT_EQ(watcher.pending(), 1u);  // one key read by the box
+    EXPECT_EQ(screen_text(8, 18, 18), "░");
+    EXPECT_EQ(screen_attr(8, 18), 0x71);
+    scr_close();
+    scr_set_backend(nullptr);
 }
 
 TEST(SavedState, CycleCounterKeepsItsHighHalf) {

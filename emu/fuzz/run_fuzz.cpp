@@ -4,7 +4,7 @@
 // zero, the last bytes of the input also a few breakpoints). Both must stop
 // at the same place with the same state and memory. Also checks the
 // disassembler over the program: texts of at most 13 characters, and walks
-// that end.
+// that end. Runs are bounded (see kBudget) so that every input is quick.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,8 @@
 #include "emu/fast_run.h"
 
 namespace {
+
+constexpr int kBudget = 2000;  // instructions an input may run
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -55,10 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(dist == kDistanceUnreached || (dist >= 0 && dist <= 300));
 
     const CpuModel model = data[1] & 0x40 ? CpuModel::exact : CpuModel::kit;
+    // Every input is kept short: the executor first runs at most kBudget
+    // instructions on a copy; where that did not stop, its last PC becomes
+    // one more breakpoint, so both runs below stop by then. The key test only
+    // says "a key waits" at its first call, when the input asks for it.
+    {
+        static EmulatedMemory c;
+        if (!c.low_block) memory_create(c);
+        std::memcpy(c.low_block, a.low_block, kBlockSize);
+        std::memcpy(c.high_block, a.high_block, kBlockSize);
+        MachineState probe = s;
+        bool stopped = false;
+        for (int i = 0; i < kBudget && !stopped; ++i) {
+            const uint16_t old = probe.PC;
+            execute_instruction(probe, c, model);
+            stopped = probe.PC == old || breakpoint_map_test(breakpoints, probe.PC);
+        }
+        if (!stopped) breakpoint_map_set(breakpoints, probe.PC, true);
+    }
     MachineState t = s;
-    // A program that loops for ever is stopped by the second key test.
-    int asked = 0;
-    const RunResult r = fast_run(s, a, breakpoints, [&asked] { return ++asked == 2; }, model);
+    const bool key_at_once = (data[3] & 0x0F) == 0x0F;
+    const RunResult r = fast_run(s, a, breakpoints, [key_at_once] { return key_at_once; }, model);
     uint64_t n = 0;
     for (;;) {
         const uint16_t old = t.PC;
