@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs every built fuzzer (build-fuzz/fuzz/*_fuzz) for SECONDS on a copy of
 # its seed corpus (FOLDER/fuzz/corpus/NAME; the assembler's also takes the
-# examples), one after another or, with --parallel, all at once. Prints each
-# fuzzer's last status line and run count; a crash keeps its inputs and
-# makes the status 1.
+# examples and the golden test sources), one after another or, with
+# --parallel, all at once. Prints each fuzzer's last status line and run
+# count; a crash keeps its inputs and makes the status 1.
 #   sh scripts/fuzz.sh SECONDS [--parallel]
 set -u
 seconds=${1:?seconds}
@@ -36,7 +36,7 @@ for f in build-fuzz/fuzz/*_fuzz; do
     mkdir "$work/corpus"
     seeds=$(ls -d */fuzz/corpus/"$name" 2>/dev/null | head -n 1)
     [ -z "$seeds" ] || cp -r "$seeds"/. "$work/corpus/"
-    [ "$name" != assemble_fuzz ] || cp examples/*.asm "$work/corpus/"
+    [ "$name" != assemble_fuzz ] || cp examples/*.asm asm/tests/golden/*.asm "$work/corpus/"
     if [ "$parallel" = --parallel ]; then
         start "$name" "$work" &
         names="$names $name" works="$works $work" pids="$pids $!"
