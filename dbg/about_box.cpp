@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "dbg/window_text.h"
+#include "tui/cp866.h"
 
 namespace {
 
@@ -27,16 +29,11 @@ consteval uint8_t cp866_byte(char32_t c) {
 // One line as the program keeps it: the text centred between the box's
 // edges, the character at column j XORed with j. Only this form reaches the
 // binary.
-consteval Line scramble(const char8_t* utf8) {
+consteval Line scramble(std::string_view utf8) {
     uint8_t text[kInterior] = {};
     int n = 0;
-    for (int i = 0; utf8[i];) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t c = b;
-        int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        if (extra) c = b & (0x3F >> extra);
-        ++i;
-        for (int k = 0; k < extra; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = cp866::decode_utf8(utf8, i);
         if (n == kInterior) throw "about text: a line longer than the box";
         text[n++] = cp866_byte(c);
     }
@@ -53,17 +50,17 @@ consteval Line scramble(const char8_t* utf8) {
 
 // clang-format off
 constexpr Line kLines[kAboutLines] = {
-    scramble(u8""),
-    scramble(u8"Комплект разработчика для КР580ВМ80А"),
-    scramble(u8"ассемблер mras и отладчик-симулятор mrdb"),
-    scramble(u8""),
-    scramble(u8"Версия 1.00b"),
-    scramble(u8"(c) 1995, авторы комплекта"),
-    scramble(u8""),
-    scramble(u8"Пишите программы на ассемблере КР580ВМ80А"),
-    scramble(u8"и отлаживайте их шаг за шагом."),
-    scramble(u8""),
-    scramble(u8"Спасибо, что пользуетесь комплектом!"),
+    scramble(""),
+    scramble("Комплект разработчика для КР580ВМ80А"),
+    scramble("ассемблер mras и отладчик-симулятор mrdb"),
+    scramble(""),
+    scramble("Версия 1.00b"),
+    scramble("(c) 1995, авторы комплекта"),
+    scramble(""),
+    scramble("Пишите программы на ассемблере КР580ВМ80А"),
+    scramble("и отлаживайте их шаг за шагом."),
+    scramble(""),
+    scramble("Спасибо, что пользуетесь комплектом!"),
 };
 // clang-format on
 

@@ -33,20 +33,6 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 
 }  // namespace
 
-char32_t decode_utf8(std::string_view s, size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    // C0, C1 (overlong) and F5 upwards never lead a valid sequence.
-    int extra = b >= 0xF5 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
-    if (extra < 0) return kBadUtf8;
-    char32_t ch = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return kBadUtf8;
-        ch = (ch << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return ch;
-}
-
 char32_t glyph(uint8_t byte) { return kGlyphs[byte]; }
 
 namespace {

@@ -24,9 +24,21 @@ std::string from_utf8(std::string_view utf8);
 std::string to_utf8(std::string_view bytes);
 
 // Decodes the UTF-8 character at utf8[i] and advances i past it; a bad
-// sequence gives kBadUtf8.
+// sequence gives kBadUtf8. Usable at compile time.
 constexpr char32_t kBadUtf8 = 0xFFFD;
-char32_t decode_utf8(std::string_view utf8, size_t& i);
+constexpr char32_t decode_utf8(std::string_view s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    // C0, C1 (overlong) and F5 upwards never lead a valid sequence.
+    const int extra = b >= 0xF5 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
+    if (extra < 0) return kBadUtf8;
+    char32_t ch = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return kBadUtf8;
+        ch = (ch << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return ch;
+}
 
 // One Unicode character as UTF-8.
 std::string encode_utf8(char32_t ch);
