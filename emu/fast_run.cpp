@@ -9,21 +9,28 @@ using namespace i8080;
 
 namespace {
 
-// The state the run holds in local variables while it runs.
+// The state the run holds in local variables while it runs; BC, DE and HL
+// as pairs, so that they fit in three machine registers.
 struct HotState {
-    uint8_t A, B, C, D, E, H, L, F;
-    uint16_t PC, SP;
+    uint8_t A, F;
+    uint16_t BC, DE, HL, PC, SP;
     uint32_t cycle_count;
-    uint8_t last_opcode, port_80, port_81, port_83;
+    // Written by every instruction but read only by the kit's DAA and at the
+    // end: kept in memory (the run's own byte), it leaves one more machine
+    // register to the rest.
+    volatile uint8_t& last_opcode;
+    uint8_t port_80, port_81, port_83;
 };
 
-HotState hot_state_load(const MachineState& s) {
-    return {s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.PC, s.SP,
-            s.cycle_count, s.last_opcode, s.port_80, s.port_81, s.port_83};
+HotState hot_state_load(const MachineState& s, volatile uint8_t& last_opcode) {
+    last_opcode = s.last_opcode;
+    return {s.A, s.F, pair(s.B, s.C), pair(s.D, s.E), pair(s.H, s.L), s.PC, s.SP,
+            s.cycle_count, last_opcode, s.port_80, s.port_81, s.port_83};
 }
 
 void hot_state_store(MachineState& s, const HotState& h) {
-    s.A = h.A, s.B = h.B, s.C = h.C, s.D = h.D, s.E = h.E, s.H = h.H, s.L = h.L, s.F = h.F;
+    s.A = h.A, s.F = h.F;
+    s.B = u8(h.BC >> 8), s.C = u8(h.BC), s.D = u8(h.DE >> 8), s.E = u8(h.DE), s.H = u8(h.HL >> 8), s.L = u8(h.HL);
     s.PC = h.PC, s.SP = h.SP;
     s.cycle_count = h.cycle_count;
     s.last_opcode = h.last_opcode;
@@ -68,7 +75,8 @@ RunResult threaded_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& 
 
     // Local copies: nothing the emulated program writes can alias them, so
     // the compiler keeps them in machine registers.
-    HotState h = hot_state_load(s);
+    volatile uint8_t last_opcode;
+    HotState h = hot_state_load(s, last_opcode);
     EmulatedMemory mem{m.low_block, m.high_block, false};
     uint16_t pc = h.PC;
 

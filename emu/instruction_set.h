@@ -5,7 +5,7 @@
 // fast_run.cpp). The model is a template parameter: each model is its own
 // compiled code, with no test of the model per instruction.
 // The holder needs the fields
-// A B C D E H L F (uint8_t), PC SP (uint16_t), cycle_count (uint32_t),
+// A F (uint8_t), B C D E H L (uint8_t) or BC DE HL (uint16_t), PC SP (uint16_t), cycle_count (uint32_t),
 // last_opcode, port_80, port_81, port_83 (uint8_t); memory is reached only
 // through read_byte and write_byte. Addresses wrap at 16 bits everywhere.
 //
@@ -190,46 +190,78 @@ KIT_INLINE inline void daa(St& s) {
 }
 
 // ---- Registers by their 3-bit code B C D E H L M A (M: the byte at HL).
+// A holder keeps either the six bytes B C D E H L or the three pairs BC DE
+// HL (uint16_t); the run loop keeps pairs, so they take three machine
+// registers instead of six.
+
+template <class St>
+concept PairHolder = requires(St& s) { s.BC; s.DE; s.HL; };
+
+template <int P, class St>
+KIT_INLINE inline auto& pair_field(St& s) {
+    if constexpr (P == 0) return s.BC;
+    if constexpr (P == 1) return s.DE;
+    if constexpr (P == 2) return s.HL;
+}
 
 template <int N, class St>
-KIT_INLINE inline uint8_t& reg(St& s) {
+KIT_INLINE inline uint8_t get_reg(const St& s) {
     static_assert(N != 6, "M is memory");
-    if constexpr (N == 0) return s.B;
-    if constexpr (N == 1) return s.C;
-    if constexpr (N == 2) return s.D;
-    if constexpr (N == 3) return s.E;
-    if constexpr (N == 4) return s.H;
-    if constexpr (N == 5) return s.L;
     if constexpr (N == 7) return s.A;
+    else if constexpr (PairHolder<St>) return N & 1 ? u8(pair_field<N / 2>(s)) : u8(pair_field<N / 2>(s) >> 8);
+    else if constexpr (N == 0) return s.B;
+    else if constexpr (N == 1) return s.C;
+    else if constexpr (N == 2) return s.D;
+    else if constexpr (N == 3) return s.E;
+    else if constexpr (N == 4) return s.H;
+    else return s.L;
 }
 
-template <int N, class St, class Mem>
-KIT_INLINE inline uint8_t get(St& s, Mem& m) {
-    if constexpr (N == 6) return read_byte(m, pair(s.H, s.L));
-    else return reg<N>(s);
-}
-
-template <int N, class St, class Mem>
-KIT_INLINE inline void put(St& s, Mem& m, uint8_t v) {
-    if constexpr (N == 6) write_byte(m, pair(s.H, s.L), v);
-    else reg<N>(s) = v;
+template <int N, class St>
+KIT_INLINE inline void set_reg(St& s, uint8_t v) {
+    static_assert(N != 6, "M is memory");
+    if constexpr (N == 7) {
+        s.A = v;
+    } else if constexpr (PairHolder<St>) {
+        auto& p = pair_field<N / 2>(s);
+        p = N & 1 ? u16((p & 0xFF00) | v) : u16((p & 0x00FF) | v << 8);
+    } else if constexpr (N == 0) s.B = v;
+    else if constexpr (N == 1) s.C = v;
+    else if constexpr (N == 2) s.D = v;
+    else if constexpr (N == 3) s.E = v;
+    else if constexpr (N == 4) s.H = v;
+    else s.L = v;
 }
 
 // Register pairs by their 2-bit code BC DE HL SP.
 template <int P, class St>
 KIT_INLINE inline uint16_t get_pair(const St& s) {
-    if constexpr (P == 0) return pair(s.B, s.C);
-    if constexpr (P == 1) return pair(s.D, s.E);
-    if constexpr (P == 2) return pair(s.H, s.L);
     if constexpr (P == 3) return s.SP;
+    else if constexpr (PairHolder<St>) return pair_field<P>(s);
+    else if constexpr (P == 0) return pair(s.B, s.C);
+    else if constexpr (P == 1) return pair(s.D, s.E);
+    else return pair(s.H, s.L);
 }
 
 template <int P, class St>
 KIT_INLINE inline void set_pair(St& s, unsigned v) {
-    if constexpr (P == 0) s.B = u8(v >> 8), s.C = u8(v);
-    if constexpr (P == 1) s.D = u8(v >> 8), s.E = u8(v);
-    if constexpr (P == 2) s.H = u8(v >> 8), s.L = u8(v);
     if constexpr (P == 3) s.SP = u16(v);
+    else if constexpr (PairHolder<St>) pair_field<P>(s) = u16(v);
+    else if constexpr (P == 0) s.B = u8(v >> 8), s.C = u8(v);
+    else if constexpr (P == 1) s.D = u8(v >> 8), s.E = u8(v);
+    else s.H = u8(v >> 8), s.L = u8(v);
+}
+
+template <int N, class St, class Mem>
+KIT_INLINE inline uint8_t get(St& s, Mem& m) {
+    if constexpr (N == 6) return read_byte(m, get_pair<2>(s));
+    else return get_reg<N>(s);
+}
+
+template <int N, class St, class Mem>
+KIT_INLINE inline void put(St& s, Mem& m, uint8_t v) {
+    if constexpr (N == 6) write_byte(m, get_pair<2>(s), v);
+    else set_reg<N>(s, v);
 }
 
 // Conditions by their 3-bit code NZ Z NC C PO PE P M.
@@ -362,13 +394,13 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             return 7;
         } else if constexpr (Op == 0x22) {     // SHLD a16
             const uint16_t a = imm16(m, next);
-            write_byte(m, a, s.L);
-            write_byte(m, u16(a + 1), s.H);
+            write_byte(m, a, get_reg<5>(s));
+            write_byte(m, u16(a + 1), get_reg<4>(s));
             return 16;
         } else if constexpr (Op == 0x2A) {     // LHLD a16
             const uint16_t a = imm16(m, next);
-            s.L = read_byte(m, a);
-            s.H = read_byte(m, u16(a + 1));
+            const uint8_t l = read_byte(m, a);
+            set_pair<2>(s, pair(read_byte(m, u16(a + 1)), l));
             return 16;
         } else if constexpr (Op == 0x32) {     // STA a16
             write_byte(m, imm16(m, next), s.A);
@@ -439,14 +471,14 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             return 10;
         } else if constexpr (Op == 0xE3) {     // XTHL: SP unchanged
             const uint8_t l = read_byte(m, s.SP), h = read_byte(m, u16(s.SP + 1));
-            write_byte(m, u16(s.SP + 1), s.H);
-            write_byte(m, s.SP, s.L);
-            s.H = h, s.L = l;
+            write_byte(m, u16(s.SP + 1), get_reg<4>(s));
+            write_byte(m, s.SP, get_reg<5>(s));
+            set_pair<2>(s, pair(h, l));
             return 18;
         } else if constexpr (Op == 0xEB) {     // XCHG
-            const uint8_t d = s.D, e = s.E;
-            s.D = s.H, s.E = s.L;
-            s.H = d, s.L = e;
+            const uint16_t de = get_pair<1>(s);
+            set_pair<1>(s, get_pair<2>(s));
+            set_pair<2>(s, de);
             return 4;
         } else if constexpr (Op == 0xF3 || Op == 0xFB) {   // DI, EI: no interrupts simulated
             return 4;
