@@ -44,8 +44,8 @@ public:
     bool has_lookahead = false;
     line_number item_line = 1;
     line_number statement_line = 1;
-    uint16_t statement_address = 0;  // $: origin + L where the statement began
-    bool ended = false;              // END was met
+    uint16_t statement_address = 0;                       // $: origin + L where the statement began
+    bool ended = false;                                   // END was met
     source_encoding encoding = source_encoding::unknown;  // as the strings show it
 
     symbol_table symbols;

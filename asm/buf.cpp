@@ -9,8 +9,7 @@
 
 #include "asm/messages.h"
 
-buf::buf(const char* name, int capacity, FILE* out)
-    : out_(out), capacity_(capacity < 4 ? 4 : capacity) {
+buf::buf(const char* name, int capacity, FILE* out) : out_(out), capacity_(capacity < 4 ? 4 : capacity) {
     data_.reset(new (std::nothrow) uint8_t[size_t(capacity_) + 1]);
     if (!data_) {
         say<msg::no_read_buffer>(out_, capacity);

@@ -20,8 +20,8 @@ void put16(std::string& s, uint16_t v) {
 
 }  // namespace
 
-std::string debug_file_bytes(const char* name, const line_entry* line_table, uint16_t N,
-                             const uint8_t* code_image, uint16_t L) {
+std::string debug_file_bytes(const char* name, const line_entry* line_table, uint16_t N, const uint8_t* code_image,
+                             uint16_t L) {
     std::string s = cp866::from_utf8(kSignature);
     s += cp866::from_utf8(kNameTag);
     s += name;
@@ -40,8 +40,8 @@ output_messages debug_file_messages(const std::string& name, FILE* out) {
     return file_output_messages(name, out, msg::debug_file_created);
 }
 
-int write_debug_file(const char* name, const line_entry* line_table, uint16_t N,
-                     const uint8_t* code_image, uint16_t L, FILE* out) {
+int write_debug_file(const char* name, const line_entry* line_table, uint16_t N, const uint8_t* code_image, uint16_t L,
+                     FILE* out) {
     output_set set;
     set.add(name, debug_file_bytes(name, line_table, N, code_image, L), debug_file_messages(name, out));
     return set.commit() ? 1 : 0;

@@ -1,20 +1,20 @@
 #include "asm/driver.h"
 
-#include <cctype>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
+#include <memory>
 
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
 #include "asm/debug_file_writer.h"
 #include "asm/hex_file_writer.h"
 #include "asm/listing_writer.h"
-#include "asm/prn_file_writer.h"
-#include "asm/symbol_file_writer.h"
 #include "asm/messages.h"
 #include "asm/output_set.h"
+#include "asm/prn_file_writer.h"
+#include "asm/symbol_file_writer.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ int assemble_source(const std::string& name, FILE* out, run_options options) {
     int status = 1;
     {
         asm_context ctx(name.c_str(), kReadBuffer, out);
-        bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed() &&
-                  !ctx.read_failed();
+        bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed() && !ctx.read_failed();
         say<msg::pass_finished>(out);
         if (ok) {
             say<msg::no_errors>(out);

@@ -8,9 +8,23 @@
 #include <vector>
 
 enum class expr_op : uint8_t {
-    number, name,                   // operands
-    negate, plus, bit_not, high, low,  // one operand
-    mul, div, mod, shl, shr, add, sub, bit_and, bit_or, bit_xor,
+    number,
+    name,  // operands
+    negate,
+    plus,
+    bit_not,
+    high,
+    low,  // one operand
+    mul,
+    div,
+    mod,
+    shl,
+    shr,
+    add,
+    sub,
+    bit_and,
+    bit_or,
+    bit_xor,
 };
 
 struct expr_step {
@@ -61,22 +75,22 @@ eval_result evaluate(const expression& e, Lookup&& lookup) {
     size_t top = 0;
     for (const expr_step& step : e.steps) {
         switch (step.op) {
-            case expr_op::number: s[top++] = step.value; break;
-            case expr_op::name: {
-                uint16_t v = 0;
-                if (!lookup(e.names[step.value], v)) return {eval_status::unknown_name, 0, step.value};
-                s[top++] = v;
-                break;
-            }
-            case expr_op::negate: case expr_op::plus: case expr_op::bit_not:
-            case expr_op::high: case expr_op::low:
-                s[top - 1] = apply_unary(step.op, s[top - 1]);
-                break;
-            default: {
-                uint16_t b = s[--top];
-                if (!apply_binary(step.op, s[top - 1], b, s[top - 1]))
-                    return {eval_status::divide_by_zero, 0, -1};
-            }
+        case expr_op::number: s[top++] = step.value; break;
+        case expr_op::name: {
+            uint16_t v = 0;
+            if (!lookup(e.names[step.value], v)) return {eval_status::unknown_name, 0, step.value};
+            s[top++] = v;
+            break;
+        }
+        case expr_op::negate:
+        case expr_op::plus:
+        case expr_op::bit_not:
+        case expr_op::high:
+        case expr_op::low: s[top - 1] = apply_unary(step.op, s[top - 1]); break;
+        default: {
+            uint16_t b = s[--top];
+            if (!apply_binary(step.op, s[top - 1], b, s[top - 1])) return {eval_status::divide_by_zero, 0, -1};
+        }
         }
     }
     return {eval_status::ok, top ? s[0] : uint16_t(0), -1};

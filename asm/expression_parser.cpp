@@ -124,29 +124,29 @@ private:
         item it = take();
         if (!ok_) return false;
         switch (it.kind) {
-            case item_number: out_.expr.push_number(uint16_t(it.value)); return true;
-            case item_identifier: out_.expr.push_name(it.text); return true;
-            case item_bad_number: say<msg::number_too_big>(ctx_.out(), it.line, it.text); return failed();
-            case item_open_string: say<msg::open_string>(ctx_.out(), it.line); return failed();
-            case item_string: return character_constant(it);
-            case item_mark:
-                if (it.value == '$') {
-                    out_.expr.push_number(ctx_.statement_address);
-                    return true;
+        case item_number: out_.expr.push_number(uint16_t(it.value)); return true;
+        case item_identifier: out_.expr.push_name(it.text); return true;
+        case item_bad_number: say<msg::number_too_big>(ctx_.out(), it.line, it.text); return failed();
+        case item_open_string: say<msg::open_string>(ctx_.out(), it.line); return failed();
+        case item_string: return character_constant(it);
+        case item_mark:
+            if (it.value == '$') {
+                out_.expr.push_number(ctx_.statement_address);
+                return true;
+            }
+            if (it.value == '(') {
+                if (!either()) return false;
+                const item& close = peek();
+                if (!ok_) return false;
+                if (!is_mark(close, ')')) {
+                    say<msg::no_closing_parenthesis>(ctx_.out(), ctx_.item_line);
+                    return failed();
                 }
-                if (it.value == '(') {
-                    if (!either()) return false;
-                    const item& close = peek();
-                    if (!ok_) return false;
-                    if (!is_mark(close, ')')) {
-                        say<msg::no_closing_parenthesis>(ctx_.out(), ctx_.item_line);
-                        return failed();
-                    }
-                    take();
-                    return true;
-                }
-                break;
-            default: break;
+                take();
+                return true;
+            }
+            break;
+        default: break;
         }
         if (first_taken_ == 1) {
             status_ = parse_status::no_start;
@@ -222,12 +222,14 @@ bool string_bytes(asm_context& ctx, const item& it, std::string& bytes) {
 
 bool can_start_expression(const item& it) {
     switch (it.kind) {
-        case item_number: case item_identifier: case item_string:
-        case item_bad_number: case item_open_string: return true;
-        case item_keyword: return it.value == kw_high || it.value == kw_low || it.value == kw_not;
-        case item_mark:
-            return it.value == '(' || it.value == '+' || it.value == '-' || it.value == '$';
-        default: return false;
+    case item_number:
+    case item_identifier:
+    case item_string:
+    case item_bad_number:
+    case item_open_string: return true;
+    case item_keyword: return it.value == kw_high || it.value == kw_low || it.value == kw_not;
+    case item_mark: return it.value == '(' || it.value == '+' || it.value == '-' || it.value == '$';
+    default: return false;
     }
 }
 

@@ -18,7 +18,7 @@ struct parsed_operand {
     item first{item_end};  // the first item read
     bool known = false;    // every name had a value: value is final
     uint16_t value = 0;
-    std::string unknown;   // when not known: the first name without a value
+    std::string unknown;  // when not known: the first name without a value
 };
 
 // Reads one expression. ok: expr is set, and value when known; no_start:

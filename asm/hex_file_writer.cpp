@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "asm/messages.h"
 #include "asm/file_output_messages.h"
+#include "asm/messages.h"
 
 namespace {
 

@@ -55,23 +55,21 @@ int find_mnemonic(std::string_view word) {
         int mid = (lo + hi) / 2;
         int c = compare(word, instruction_table[mid].name);
         if (c == 0) return mid;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
+        if (c < 0) hi = mid - 1;
+        else lo = mid + 1;
     }
     return -1;
 }
 
 int form_length(form kind) {
     switch (kind) {
-        case form::byte:
-        case form::mvi: return 2;
-        case form::address:
-        case form::lxi: return 3;
-        case form::org:
-        case form::db: return 0;
-        default: return 1;
+    case form::byte:
+    case form::mvi: return 2;
+    case form::address:
+    case form::lxi: return 3;
+    case form::org:
+    case form::db: return 0;
+    default: return 1;
     }
 }
 

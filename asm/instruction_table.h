@@ -7,19 +7,19 @@
 #include <string_view>
 
 enum class form : uint8_t {
-    implied,   // opcode
-    byte,      // opcode, value low byte
-    address,   // opcode, low byte, high byte (number or label)
-    reg,       // opcode + r          (r: B C D E H L M A = 0..7)
-    reg_mid,   // opcode + 8r
-    pair,      // opcode + 16p        (p: B D H SP = 0..3)
-    ldax,      // opcode + 16p        (p: B D = 0..1)
-    stax,      // opcode + 16p        (p: B D = 0..1)
-    lxi,       // opcode + 16p, low byte, high byte (p: B D H SP)
-    mov,       // opcode + 8d + s
-    mvi,       // opcode + 8r, value low byte
-    stack,     // opcode + 16p        (p: B D H PSW): pop, push
-    rst,       // opcode + 8n         (n: 0..7)
+    implied,  // opcode
+    byte,     // opcode, value low byte
+    address,  // opcode, low byte, high byte (number or label)
+    reg,      // opcode + r          (r: B C D E H L M A = 0..7)
+    reg_mid,  // opcode + 8r
+    pair,     // opcode + 16p        (p: B D H SP = 0..3)
+    ldax,     // opcode + 16p        (p: B D = 0..1)
+    stax,     // opcode + 16p        (p: B D = 0..1)
+    lxi,      // opcode + 16p, low byte, high byte (p: B D H SP)
+    mov,      // opcode + 8d + s
+    mvi,      // opcode + 8r, value low byte
+    stack,    // opcode + 16p        (p: B D H PSW): pop, push
+    rst,      // opcode + 8n         (n: 0..7)
     org,
     db,
 };

@@ -8,10 +8,10 @@
 
 enum item_kind {
     item_end,
-    item_mark,         // value: token code (':' ';' or an operator mark)
-    item_number,       // value: the number
-    item_mnemonic,     // value: index in instruction_table, -1 for the empty last word
-    item_register,     // value: reg_id
+    item_mark,      // value: token code (':' ';' or an operator mark)
+    item_number,    // value: the number
+    item_mnemonic,  // value: index in instruction_table, -1 for the empty last word
+    item_register,  // value: reg_id
     item_identifier,
     item_keyword,      // value: keyword
     item_string,       // text: the bytes between the quotes

@@ -9,9 +9,8 @@ struct keyword_text {
 
 // In enum order.
 constexpr keyword_text kWords[] = {
-    {"dw", "DW"},     {"ds", "DS"},   {"equ", "EQU"}, {"end", "END"}, {"high", "HIGH"},
-    {"low", "LOW"},   {"mod", "MOD"}, {"shl", "SHL"}, {"shr", "SHR"}, {"not", "NOT"},
-    {"and", "AND"},   {"or", "OR"},   {"xor", "XOR"},
+    {"dw", "DW"},   {"ds", "DS"},   {"equ", "EQU"}, {"end", "END"}, {"high", "HIGH"}, {"low", "LOW"}, {"mod", "MOD"},
+    {"shl", "SHL"}, {"shr", "SHR"}, {"not", "NOT"}, {"and", "AND"}, {"or", "OR"},     {"xor", "XOR"},
 };
 
 }  // namespace

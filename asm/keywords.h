@@ -5,8 +5,19 @@
 #include <string_view>
 
 enum keyword {
-    kw_dw, kw_ds, kw_equ, kw_end,
-    kw_high, kw_low, kw_mod, kw_shl, kw_shr, kw_not, kw_and, kw_or, kw_xor,
+    kw_dw,
+    kw_ds,
+    kw_equ,
+    kw_end,
+    kw_high,
+    kw_low,
+    kw_mod,
+    kw_shl,
+    kw_shr,
+    kw_not,
+    kw_and,
+    kw_or,
+    kw_xor,
 };
 
 // The keyword of a lower-case word, or -1.

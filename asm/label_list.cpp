@@ -23,9 +23,7 @@ constexpr uint16_t never_written = 0, written_clean = 1, changed = 2;
 constexpr uint32_t no_link = 0;
 
 // Kept inline in every build: the record walk of Search runs them millions of times.
-[[gnu::always_inline]] inline uint16_t get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
+[[gnu::always_inline]] inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 [[gnu::always_inline]] inline uint32_t get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

@@ -3,31 +3,24 @@
 #include <cstring>
 
 #include "asm/asm_context.h"
+#include "asm/keywords.h"
 #include "asm/messages.h"
 #include "asm/name_record.h"
-#include "asm/keywords.h"
 #include "asm/operands.h"
 #include "asm/own_operands.h"
 #include "asm/value_operands.h"
 
 namespace {
 
-void scratch_failed(asm_context& ctx) {
-    say<msg::scratch_file_failed>(ctx.out());
-}
+void scratch_failed(asm_context& ctx) { say<msg::scratch_file_failed>(ctx.out()); }
 
-void internal_error(asm_context& ctx) {
-    say<msg::internal_error>(ctx.out());
-}
+void internal_error(asm_context& ctx) { say<msg::internal_error>(ctx.out()); }
 
 // A list refused a record: it is full, or the scratch file failed.
 int list_refused(asm_context& ctx, const LIST& list) {
-    if (list.full() && &list == ctx.labels.get())
-        say<msg::too_many_labels>(ctx.out(), ctx.item_line);
-    else if (list.full())
-        say<msg::too_many_label_uses>(ctx.out(), ctx.item_line);
-    else if (list.io_failed())
-        scratch_failed(ctx);
+    if (list.full() && &list == ctx.labels.get()) say<msg::too_many_labels>(ctx.out(), ctx.item_line);
+    else if (list.full()) say<msg::too_many_label_uses>(ctx.out(), ctx.item_line);
+    else if (list.io_failed()) scratch_failed(ctx);
     return 0;
 }
 
@@ -56,13 +49,11 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name) {
         rec.set(record_serial(rec.bytes), value, uint16_t(line), name.text);
     }
     if (ctx.labels->Search(rec.bytes, same_name)) {
-        say<msg::label_defined_twice>(ctx.out(), line, record_name(rec.bytes),
-                                      record_line(ctx.labels->Current()));
+        say<msg::label_defined_twice>(ctx.out(), line, record_name(rec.bytes), record_line(ctx.labels->Current()));
         return 0;
     }
     if (ctx.labels->io_failed()) return list_refused(ctx, *ctx.labels);
-    if (!ctx.labels->Add(rec.bytes, name_record_size))
-        return list_refused(ctx, *ctx.labels);
+    if (!ctx.labels->Add(rec.bytes, name_record_size)) return list_refused(ctx, *ctx.labels);
     ctx.symbols.add(name.text, symbol{name.name, record_value(rec.bytes), line, constant});
     return 1;
 }
@@ -70,8 +61,7 @@ int define_label(asm_context& ctx, code_buffer& out, const item& name) {
 int use_label(asm_context& ctx, code_buffer& out, const std::string& name, line_number line) {
     name_record rec;
     rec.set(ctx.reference_serial++, out.L, line, name);
-    if (!ctx.references->Add(rec.bytes, name_record_size))
-        return list_refused(ctx, *ctx.references);
+    if (!ctx.references->Add(rec.bytes, name_record_size)) return list_refused(ctx, *ctx.references);
     return 1;
 }
 

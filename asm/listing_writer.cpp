@@ -24,8 +24,7 @@ struct expanded_table {
     std::array<std::string, 256> text;
     std::array<int, 256> length{};
 
-    void add(int opcode, const instruction& in, std::string_view first = {},
-             std::string_view second = {}) {
+    void add(int opcode, const instruction& in, std::string_view first = {}, std::string_view second = {}) {
         std::string& t = text[opcode];
         t = upper(in.name);
         if (!first.empty()) t += "\t " + upper(first);
@@ -35,39 +34,38 @@ struct expanded_table {
     }
 
     void add_pairs(const instruction& in, int pairs, int fourth) {
-        for (int p = 0; p < pairs; ++p)
-            add(in.opcode + 16 * p, in, register_name(pair_register(p, fourth)));
+        for (int p = 0; p < pairs; ++p) add(in.opcode + 16 * p, in, register_name(pair_register(p, fourth)));
     }
 
     expanded_table() {
         for (const instruction& in : instruction_table) {
             switch (in.kind) {
-                case form::implied:
-                case form::byte:
-                case form::address: add(in.opcode, in); break;
-                case form::reg:
-                    for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + r, in, register_name(r));
-                    break;
-                case form::reg_mid:
-                case form::mvi:
-                    for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + 8 * r, in, register_name(r));
-                    break;
-                case form::pair:
-                case form::lxi: add_pairs(in, 4, reg_sp); break;
-                case form::ldax:
-                case form::stax: add_pairs(in, 2, reg_sp); break;
-                case form::stack: add_pairs(in, 4, reg_psw); break;
-                case form::mov:
-                    for (int d = reg_b; d <= reg_a; ++d)
-                        for (int s = reg_b; s <= reg_a; ++s)
-                            if (d != reg_m || s != reg_m)  // that opcode is hlt
-                                add(in.opcode + 8 * d + s, in, register_name(d), register_name(s));
-                    break;
-                case form::rst:
-                    for (int n = 0; n < 8; ++n) add(in.opcode + 8 * n, in, std::to_string(n));
-                    break;
-                case form::org:
-                case form::db: break;
+            case form::implied:
+            case form::byte:
+            case form::address: add(in.opcode, in); break;
+            case form::reg:
+                for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + r, in, register_name(r));
+                break;
+            case form::reg_mid:
+            case form::mvi:
+                for (int r = reg_b; r <= reg_a; ++r) add(in.opcode + 8 * r, in, register_name(r));
+                break;
+            case form::pair:
+            case form::lxi: add_pairs(in, 4, reg_sp); break;
+            case form::ldax:
+            case form::stax: add_pairs(in, 2, reg_sp); break;
+            case form::stack: add_pairs(in, 4, reg_psw); break;
+            case form::mov:
+                for (int d = reg_b; d <= reg_a; ++d)
+                    for (int s = reg_b; s <= reg_a; ++s)
+                        if (d != reg_m || s != reg_m)  // that opcode is hlt
+                            add(in.opcode + 8 * d + s, in, register_name(d), register_name(s));
+                break;
+            case form::rst:
+                for (int n = 0; n < 8; ++n) add(in.opcode + 8 * n, in, std::to_string(n));
+                break;
+            case form::org:
+            case form::db: break;
             }
         }
     }
@@ -91,8 +89,8 @@ std::string title_block() {
     t += " │     Адрес        Код команды        Команда  с параметрами        │\n";
     t += " └─┬──────────────┬──────────────┬───────────────────────────────┬───┘\n";
     std::string block = cp866::from_utf8(t);
-    block += std::string(3, ' ') + '\x19' + std::string(14, ' ') + '\x19' + std::string(14, ' ') +
-             '\x19' + std::string(31, ' ') + '\x19' + '\n';
+    block += std::string(3, ' ') + '\x19' + std::string(14, ' ') + '\x19' + std::string(14, ' ') + '\x19' +
+             std::string(31, ' ') + '\x19' + '\n';
     return block;
 }
 
@@ -155,9 +153,7 @@ output_messages listing_messages(const std::string& name, FILE* out) {
     output_messages m;
     m.writing = [name, out] { say<msg::listing_created>(out, file_name{name}); };
     m.cannot_open = [name, out] { say<msg::cannot_open_listing>(out, file_name{name}); };
-    m.cannot_write = [name, out](int error) {
-        say<msg::write_failed>(out, file_name{name}, std::strerror(error));
-    };
+    m.cannot_write = [name, out](int error) { say<msg::write_failed>(out, file_name{name}, std::strerror(error)); };
     return m;
 }
 

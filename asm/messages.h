@@ -89,9 +89,9 @@ consteval bool same(const letters& a, const letters& b) {
 // names for %s.
 template <msg id, class... A>
 void say(FILE* out, const A&... args) {
-    static_assert(message_check::same(message_check::of_text(message_texts[size_t(id)]),
-                                      message_check::of_args<A...>()),
-                  "the arguments do not match the message's %d and %s");
+    static_assert(
+        message_check::same(message_check::of_text(message_texts[size_t(id)]), message_check::of_args<A...>()),
+        "the arguments do not match the message's %d and %s");
     const message_arg list[sizeof...(A) + 1] = {message_arg(args)..., message_arg(0)};
     print_message(out, id, list, sizeof...(A));
 }

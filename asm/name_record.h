@@ -19,12 +19,8 @@ struct name_record {
 };
 
 // Field readers, inline in every build (the searches call them per record).
-[[gnu::always_inline]] inline uint16_t record_serial(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-[[gnu::always_inline]] inline uint16_t record_value(const uint8_t* p) {
-    return uint16_t(p[2] | p[3] << 8);
-}
+[[gnu::always_inline]] inline uint16_t record_serial(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+[[gnu::always_inline]] inline uint16_t record_value(const uint8_t* p) { return uint16_t(p[2] | p[3] << 8); }
 [[gnu::always_inline]] inline bool record_line_is_wide(const uint8_t* p) {
     return uint16_t(p[4] | p[5] << 8) == wide_line_mark;
 }

@@ -38,10 +38,10 @@ number_word read_number_word(std::string_view w, uint16_t& value) {
     if (suffix == 'h') return read_digits(body, 16, value);
     if (body.empty() || body[0] < '0' || body[0] > '9') return number_word::none;
     switch (suffix) {
-        case 'd': return read_digits(body, 10, value);
-        case 'o':
-        case 'q': return read_digits(body, 8, value);
-        case 'b': return read_digits(body, 2, value);
-        default: return number_word::none;
+    case 'd': return read_digits(body, 10, value);
+    case 'o':
+    case 'q': return read_digits(body, 8, value);
+    case 'b': return read_digits(body, 2, value);
+    default: return number_word::none;
     }
 }

@@ -9,9 +9,7 @@
 #include "asm/number_word.h"
 #include "asm/value_operands.h"
 
-bool parse_number(std::string_view w, uint16_t& value) {
-    return read_number_word(w, value) == number_word::value;
-}
+bool parse_number(std::string_view w, uint16_t& value) { return read_number_word(w, value) == number_word::value; }
 
 namespace {
 
@@ -94,9 +92,7 @@ const item& peek_item(asm_context& ctx) {
     return ctx.lookahead;
 }
 
-int pair_code(const item& it, int fourth) {
-    return it.kind == item_register ? pair_code(it.value, fourth) : -1;
-}
+int pair_code(const item& it, int fourth) { return it.kind == item_register ? pair_code(it.value, fourth) : -1; }
 
 item operand_item(asm_context& ctx) {
     skip_commas(ctx);
@@ -108,8 +104,7 @@ int emit_implied(asm_context& ctx, code_buffer& out, uint8_t opcode) {
     return add_entry(out, ctx) && put_byte(out, ctx, opcode);
 }
 
-int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic,
-                      bool& wrong_kind) {
+int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic, bool& wrong_kind) {
     wrong_kind = false;
     if (ctx.failed()) return 0;
     parsed_operand op;
@@ -120,8 +115,7 @@ int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const 
         wrong_kind = true;
         return 0;
     }
-    return add_entry(out, ctx) && put_byte(out, ctx, opcode) &&
-           put_value(ctx, out, op, 1, mnemonic);
+    return add_entry(out, ctx) && put_byte(out, ctx, opcode) && put_value(ctx, out, op, 1, mnemonic);
 }
 
 int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic) {
@@ -145,8 +139,7 @@ int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, con
     return put_value(ctx, out, op, 2, mnemonic);
 }
 
-int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift,
-                          const char* mnemonic) {
+int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift, const char* mnemonic) {
     if (ctx.failed()) return 0;
     item it = operand_item(ctx);
     if (ctx.failed()) return 0;

@@ -28,12 +28,10 @@ int emit_implied(asm_context& ctx, code_buffer& out, uint8_t opcode);
 int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic);
 int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic);
 // opcode = base + (register code << shift), for A B C D E H L M.
-int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift,
-                          const char* mnemonic);
+int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift, const char* mnemonic);
 // opcode = base + 16 p, for B D H SP.
 int emit_pair_operand(asm_context& ctx, code_buffer& out, uint8_t base, const char* mnemonic);
 
 // The item the form just read did not have the kind it needs (so mvi can
 // add its own line to the byte operand's message).
-int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic,
-                      bool& wrong_kind);
+int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic, bool& wrong_kind);

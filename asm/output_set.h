@@ -10,8 +10,8 @@
 
 // What the set prints for one output (any member may be empty).
 struct output_messages {
-    std::function<void()> writing;          // its temporary file was made
-    std::function<void()> cannot_open;      // the name cannot be replaced or no file made
+    std::function<void()> writing;                // its temporary file was made
+    std::function<void()> cannot_open;            // the name cannot be replaced or no file made
     std::function<void(int error)> cannot_write;  // writing, syncing or renaming failed
 };
 

@@ -102,10 +102,8 @@ int encode_mvi(asm_context& ctx, code_buffer& out, const instruction& in) {
     bool wrong_kind = false;
     if (emit_byte_operand(ctx, out, uint8_t(in.opcode + 8 * it.value), in.name, wrong_kind)) return 1;
     if (wrong_kind) {
-        if (it.value == reg_l || it.value == reg_m)
-            say<msg::mvi_byte_expected_after_l_m>(ctx.out(), ctx.item_line);
-        else
-            say<msg::mvi_byte_expected>(ctx.out(), ctx.item_line);
+        if (it.value == reg_l || it.value == reg_m) say<msg::mvi_byte_expected_after_l_m>(ctx.out(), ctx.item_line);
+        else say<msg::mvi_byte_expected>(ctx.out(), ctx.item_line);
     }
     return 0;
 }
@@ -251,8 +249,7 @@ int encode_end(asm_context& ctx, const item& end) {
     if (ctx.failed()) return 0;
     const item& next = peek_item(ctx);
     if (ctx.failed()) return 0;
-    bool operand = next.line == end.line && next.kind != item_end &&
-                   !(next.kind == item_mnemonic && next.value < 0) &&
+    bool operand = next.line == end.line && next.kind != item_end && !(next.kind == item_mnemonic && next.value < 0) &&
                    !(next.kind == item_mark && next.value == token_semicolon);
     if (!operand) return 1;
     parsed_operand op;

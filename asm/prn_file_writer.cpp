@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "asm/messages.h"
 #include "asm/file_output_messages.h"
+#include "asm/messages.h"
 #include "tui/cp866.h"
 
 namespace {
@@ -53,9 +53,10 @@ std::string lower(const std::string& s) {
 
 std::string prn_file_bytes(const prn_input& in) {
     const program_map& map = *in.map;
-    std::string s = " Ассемблер К580ВМ80, кросс-ассемблер, v 1.00b  1995.\n"
-                    " Листинг с исходным текстом.\n\n"
-                    " Адрес  Коды          Строка  Текст\n\n";
+    std::string s =
+        " Ассемблер К580ВМ80, кросс-ассемблер, v 1.00b  1995.\n"
+        " Листинг с исходным текстом.\n\n"
+        " Адрес  Коды          Строка  Текст\n\n";
     std::vector<std::string_view> lines = lines_of(in.source);
     unsigned offset = 0;  // next image byte to show
     size_t gap = 0;

@@ -2,19 +2,24 @@
 
 #include "asm/messages.h"
 
-scanner::scanner(const char* name, int capacity, FILE* out) : buf(name, capacity, out) {
-    word_[0] = 0;
-}
+scanner::scanner(const char* name, int capacity, FILE* out) : buf(name, capacity, out) { word_[0] = 0; }
 
 bool scanner::is_separator(int c) {
-    return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-             c == '_' || c == ':' || c == ';');
+    return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+             c == ';');
 }
 
 bool scanner::is_operator_mark(int c) {
     switch (c) {
-        case '+': case '-': case '*': case '/': case '(': case ')': case ',': case '$': return true;
-        default: return false;
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '(':
+    case ')':
+    case ',':
+    case '$': return true;
+    default: return false;
     }
 }
 

@@ -9,8 +9,8 @@
 constexpr int token_word = 0;
 constexpr int token_colon = 222;
 constexpr int token_semicolon = 223;
-constexpr int token_string = 224;        // '...' (raw bytes in string_text)
-constexpr int token_open_string = 225;   // a string not closed on its line
+constexpr int token_string = 224;       // '...' (raw bytes in string_text)
+constexpr int token_open_string = 225;  // a string not closed on its line
 constexpr int token_end = -1;
 // The marks of expressions and lists come back as their own character:
 // + - * / ( ) , $

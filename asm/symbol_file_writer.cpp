@@ -14,8 +14,7 @@ void record(std::string& s, const char* kind, uint16_t value, const std::string*
 
 }  // namespace
 
-std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start,
-                              const std::vector<symbol>& symbols) {
+std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start, const std::vector<symbol>& symbols) {
     std::string s;
     record(s, "ORG", origin, nullptr);
     if (start) record(s, "START", *start, nullptr);

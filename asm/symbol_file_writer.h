@@ -16,8 +16,7 @@
 #include "asm/output_set.h"
 #include "asm/symbols.h"
 
-std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start,
-                              const std::vector<symbol>& symbols);
+std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start, const std::vector<symbol>& symbols);
 
 // Its messages in an output set: none while it is written (the console text
 // stays as without it), the failures as every output's.

@@ -44,7 +44,7 @@ private:
 struct pending_value {
     expression expr;
     uint16_t offset;
-    uint8_t width;         // 1 or 2
+    uint8_t width;  // 1 or 2
     line_number line;
     std::string mnemonic;  // for the range message; empty for DB and DW
 };
@@ -52,7 +52,7 @@ struct pending_value {
 // What the writers of the symbol file, the Intel HEX file and the full
 // listing need besides the image.
 struct program_map {
-    std::vector<line_number> byte_line;                       // source line of every image byte
+    std::vector<line_number> byte_line;               // source line of every image byte
     std::vector<std::pair<uint16_t, uint16_t>> gaps;  // (offset, count): reserved, not data
-    std::optional<uint16_t> start;                     // END's start address
+    std::optional<uint16_t> start;                    // END's start address
 };

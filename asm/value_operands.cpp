@@ -11,10 +11,8 @@ namespace {
 int byte_out_of_range(asm_context& ctx, line_number line, const std::string& mnemonic, uint16_t v) {
     char value[8];
     std::snprintf(value, sizeof value, "%04Xh", unsigned(v));
-    if (mnemonic.empty())
-        say<msg::db_byte_out_of_range>(ctx.out(), line, value);
-    else
-        say<msg::byte_out_of_range>(ctx.out(), line, mnemonic, value);
+    if (mnemonic.empty()) say<msg::db_byte_out_of_range>(ctx.out(), line, value);
+    else say<msg::byte_out_of_range>(ctx.out(), line, mnemonic, value);
     return 0;
 }
 
@@ -24,8 +22,7 @@ void say_unknown_name(asm_context& ctx, line_number line, const std::string& nam
     say<msg::unknown_identifier>(ctx.out(), line, name);
 }
 
-int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int width,
-              const std::string& what) {
+int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int width, const std::string& what) {
     if (op.known) {
         if (width == 1) {
             if (!fits_byte(op.value)) return byte_out_of_range(ctx, ctx.item_line, what, op.value);

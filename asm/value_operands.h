@@ -13,8 +13,7 @@ class asm_context;
 // Appends the operand's low byte (width 1, range-checked) or its word, low
 // byte first (width 2). mnemonic names the instruction in the range
 // message (empty for DB). 1, or 0 after the message.
-int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int width,
-              const std::string& mnemonic);
+int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int width, const std::string& mnemonic);
 // Fills in every value left open; stops at the first name without a value,
 // a division by zero or a byte out of range. 1, or 0 after the message.
 int resolve_pending_values(asm_context& ctx, uint8_t* code_image);

@@ -83,8 +83,7 @@ AboutBox* about_show(AboutBox* existing) {
         for (int j = 0; j < kAboutWidth; ++j)
             scr_poke(box->window.top + 1 + i, box->window.left + j,
                      make_cell(static_cast<uint8_t>(box->lines[i][j]), 0x1E));
-    while (con_read_key() != 0x001B) {
-    }
+    while (con_read_key() != 0x001B) {}
     return box;
 }
 

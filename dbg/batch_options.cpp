@@ -10,9 +10,9 @@ struct TargetName {
 };
 
 constexpr TargetName kTargets[] = {
-    {"A", SetTarget::A},   {"B", SetTarget::B},     {"C", SetTarget::C},     {"D", SetTarget::D},
-    {"E", SetTarget::E},   {"H", SetTarget::H},     {"L", SetTarget::L},     {"F", SetTarget::F},
-    {"SP", SetTarget::SP}, {"PC", SetTarget::PC},   {"P80", SetTarget::P80}, {"P81", SetTarget::P81},
+    {"A", SetTarget::A},     {"B", SetTarget::B},   {"C", SetTarget::C},     {"D", SetTarget::D},
+    {"E", SetTarget::E},     {"H", SetTarget::H},   {"L", SetTarget::L},     {"F", SetTarget::F},
+    {"SP", SetTarget::SP},   {"PC", SetTarget::PC}, {"P80", SetTarget::P80}, {"P81", SetTarget::P81},
     {"P83", SetTarget::P83},
 };
 
@@ -50,8 +50,8 @@ constexpr ValuedName kValued[] = {
 
 bool address_value(std::string_view option, std::string_view text, uint16_t& v, std::string& error) {
     if (parse_hex_value(text, 0xFFFF, v)) return true;
-    error = std::string(option) + ": неверный адрес " + quoted(text) + ", нужно шестнадцатеричное " +
-            range_text(0xFFFF);
+    error =
+        std::string(option) + ": неверный адрес " + quoted(text) + ", нужно шестнадцатеричное " + range_text(0xFFFF);
     return false;
 }
 

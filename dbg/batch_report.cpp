@@ -43,8 +43,9 @@ std::string batch_final_text(const MachineState& s, const BatchOutcome& r, const
 
 std::string batch_final_json(const MachineState& s, const BatchOutcome& r, const std::vector<DumpRange>& dumps,
                              const EmulatedMemory& m) {
-    std::string out = format("{\"A\":%u,\"B\":%u,\"C\":%u,\"D\":%u,\"E\":%u,\"H\":%u,\"L\":%u,\"F\":%u,\"SP\":%u,\"PC\":%u,",
-                             s.A, s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.SP, s.PC);
+    std::string out =
+        format("{\"A\":%u,\"B\":%u,\"C\":%u,\"D\":%u,\"E\":%u,\"H\":%u,\"L\":%u,\"F\":%u,\"SP\":%u,\"PC\":%u,", s.A,
+               s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.SP, s.PC);
     out += format("\"flags\":{\"S\":%d,\"Z\":%d,\"AC\":%d,\"P\":%d,\"C\":%d},", bit(s.F, flag::S), bit(s.F, flag::Z),
                   bit(s.F, flag::AC), bit(s.F, flag::P), bit(s.F, flag::C));
     out += format("\"ports\":{\"80\":%u,\"81\":%u,\"83\":%u},", s.port_80, s.port_81, s.port_83);

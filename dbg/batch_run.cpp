@@ -47,7 +47,8 @@ public:
             // A stop address reached counts before the limit: the program got there.
             if (!first && breakpoint_map_test(user_, s_.PC)) return done(BatchStop::breakpoint);
             if (!first && settings_.cpm && s_.PC == kCpmWarmBoot) return done(BatchStop::warm_boot);
-            if (settings_.max_instructions && instructions_ >= *settings_.max_instructions) return done(BatchStop::limit);
+            if (settings_.max_instructions && instructions_ >= *settings_.max_instructions)
+                return done(BatchStop::limit);
             if (!first && settings_.cpm && s_.PC == kCpmEntry) {
                 if (!console_call()) return done(BatchStop::warm_boot);
                 continue;

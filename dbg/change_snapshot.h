@@ -10,9 +10,9 @@
 #include "emu/memory.h"
 
 struct ChangeSnapshot {
-    MachineState registers;               // A-L, F, PC, SP at the last register snapshot
-    MachineState ports;                   // the latches and F at the last ports snapshot
-    std::unique_ptr<uint8_t[]> memory;    // 64 KiB; null when it could not be had
+    MachineState registers;             // A-L, F, PC, SP at the last register snapshot
+    MachineState ports;                 // the latches and F at the last ports snapshot
+    std::unique_ptr<uint8_t[]> memory;  // 64 KiB; null when it could not be had
 };
 
 // Obtains the memory copy, all zero, as fresh memory is.

@@ -31,8 +31,7 @@ private:
 
 }  // namespace
 
-uint16_t code_view_previous(const CodeView& view, const EmulatedMemory& memory, uint16_t target,
-                            WalkNotice* notice) {
+uint16_t code_view_previous(const CodeView& view, const EmulatedMemory& memory, uint16_t target, WalkNotice* notice) {
     if (target <= view.start_point && view.stop_at_start == 1) return view.start_point;
     NoticeScope scope(notice);
     uint16_t position = view.start_point;
@@ -54,10 +53,8 @@ uint16_t code_view_previous(const CodeView& view, const EmulatedMemory& memory, 
 }
 
 void code_view_scroll_up(CodeView& view, const EmulatedMemory& memory, WalkNotice* notice) {
-    if (next_instruction(memory, view.start_point) == view.top_line)
-        view.top_line = view.start_point;
-    else
-        view.top_line = code_view_previous(view, memory, view.top_line, notice);
+    if (next_instruction(memory, view.start_point) == view.top_line) view.top_line = view.start_point;
+    else view.top_line = code_view_previous(view, memory, view.top_line, notice);
 }
 
 void code_view_scroll_down(CodeView& view, const EmulatedMemory& memory) {

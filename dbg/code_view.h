@@ -27,8 +27,7 @@ protected:
 
 // The address the listing shows before target, found by walking forward
 // from the start point. notice may be null.
-uint16_t code_view_previous(const CodeView& view, const EmulatedMemory& memory, uint16_t target,
-                            WalkNotice* notice);
+uint16_t code_view_previous(const CodeView& view, const EmulatedMemory& memory, uint16_t target, WalkNotice* notice);
 
 // One instruction up or down from top_line.
 void code_view_scroll_up(CodeView& view, const EmulatedMemory& memory, WalkNotice* notice);

@@ -77,9 +77,7 @@ void code_window_draw(const CodeWindow& w, uint16_t address) {
 
     for (int j = 0; j < kLines; ++j) {
         const CodeText d = code_text(m, address, kLineWidth - 8);
-        uint8_t attr = address == m.state.PC       ? kPcLine
-                       : m.breakpoint_at(address) ? kBreakpointLine
-                                                  : kNormal;
+        uint8_t attr = address == m.state.PC ? kPcLine : m.breakpoint_at(address) ? kBreakpointLine : kNormal;
         char line[kLineWidth + 1];
         std::snprintf(line, sizeof line, "  %04X  %-*.*s", address, kLineWidth - 8, kLineWidth - 8, d.text.c_str());
         put_text(kTop + 1 + j, kLeft + 1, attr, std::string_view(line, kLineWidth));

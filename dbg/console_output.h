@@ -3,9 +3,9 @@
 // start on a line of its own.
 #pragma once
 
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 class ConsoleOutput {

@@ -12,11 +12,8 @@ uint16_t cpm_exit_word(CpuModel model) { return model == CpuModel::kit ? 0xFFFD 
 
 CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, ConsoleOutput& out) {
     switch (s.C) {
-    case 0:
-        return CpmCall::warm_boot;
-    case 2:
-        out.put(s.E);
-        break;
+    case 0: return CpmCall::warm_boot;
+    case 2: out.put(s.E); break;
     case 9: {
         // Up to the '$', at most once round the memory.
         std::vector<uint8_t> text;
@@ -29,8 +26,7 @@ CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, Con
         out.write(text.data(), text.size());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     const uint16_t lo = read_byte(m, s.SP), hi = read_byte(m, static_cast<uint16_t>(s.SP + 1));
     s.SP = static_cast<uint16_t>(s.SP + 2);

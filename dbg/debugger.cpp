@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "dbg/about_box.h"
-#include "dbg/command_keys.h"
 #include "dbg/code_window.h"
 #include "dbg/command_ids.h"
-#include "dbg/help_path.h"
+#include "dbg/command_keys.h"
 #include "dbg/goto_prompt.h"
+#include "dbg/help_path.h"
 #include "dbg/help_viewer.h"
 #include "dbg/loader.h"
 #include "dbg/memory_window.h"
 #include "dbg/menu_setup.h"
-#include "dbg/program_file.h"
 #include "dbg/ports_window.h"
+#include "dbg/program_file.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
 #include "dbg/save_failed_box.h"
@@ -436,8 +436,7 @@ void debugger_exit(Debugger& d) {
 int debugger_main(int argc, char** argv) {
     Debugger d;
     if (!debugger_start(d, argc, argv)) return d.exit_status;
-    while (debugger_loop_once(d)) {
-    }
+    while (debugger_loop_once(d)) {}
     debugger_exit(d);
     return d.exit_status;
 }

@@ -37,9 +37,9 @@ public:
     TraceOptions trace;
     CodeView code;
     ChangeSnapshot snapshot;
-    UndoHistory history;  // what the back trace undoes, newest last
-    SymbolTable symbols;  // from NAME.sym; empty without one
-    bool show_labels = true;  // label names in place of address operands
+    UndoHistory history;           // what the back trace undoes, newest last
+    SymbolTable symbols;           // from NAME.sym; empty without one
+    bool show_labels = true;       // label names in place of address operands
     CpuModel cpu = CpuModel::kit;  // the processor every step, trace and run follows
 
     // The list in the order set, and its map for the runs; always in step.

@@ -71,7 +71,8 @@ bool parse_intel_hex(std::string_view text, HexImage& image, HexError& error) {
         case 0x02:
         case 0x04:
             if (r.data.size() != 2) return fail(error, line, "запись расширенного адреса не из двух байтов");
-            if (r.data[0] != 0 || r.data[1] != 0) return fail(error, line, "расширенный адрес не 0: память только 64 Кбайт");
+            if (r.data[0] != 0 || r.data[1] != 0)
+                return fail(error, line, "расширенный адрес не 0: память только 64 Кбайт");
             break;
         case 0x03:
             if (r.data.size() != 4) return fail(error, line, "запись стартового адреса (03) не из четырех байтов");
@@ -83,8 +84,7 @@ bool parse_intel_hex(std::string_view text, HexImage& image, HexError& error) {
             image.has_start = true;
             image.start = static_cast<uint16_t>(r.data[2] << 8 | r.data[3]);
             break;
-        default:
-            return fail(error, line, "неизвестный тип записи");
+        default: return fail(error, line, "неизвестный тип записи");
         }
     }
     return fail(error, 0, "нет записи конца файла (01)");

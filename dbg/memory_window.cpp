@@ -73,10 +73,8 @@ void scroll_to(MemoryWindow& w, unsigned new_top) {
 }
 
 void step_right(MemoryWindow& w) {
-    if (w.cursor < kMemoryBytes - 1)
-        move_cursor(w, w.cursor + 1);
-    else
-        scroll_to(w, w.top + 1u);
+    if (w.cursor < kMemoryBytes - 1) move_cursor(w, w.cursor + 1);
+    else scroll_to(w, w.top + 1u);
 }
 
 void address_box(MemoryWindow& w) {
@@ -126,11 +124,18 @@ int hex_digit_value(uint8_t ch) {
 
 bool is_table_key(KeyCode k) {
     switch (k) {
-    case key::Right: case key::Left: case key::Up: case key::Down: case key::PgUp: case key::PgDn:
-    case key::Home: case key::End: case key::Tab: case key::ShiftTab: case key::Enter:
-        return true;
-    default:
-        return false;
+    case key::Right:
+    case key::Left:
+    case key::Up:
+    case key::Down:
+    case key::PgUp:
+    case key::PgDn:
+    case key::Home:
+    case key::End:
+    case key::Tab:
+    case key::ShiftTab:
+    case key::Enter: return true;
+    default: return false;
     }
 }
 
@@ -249,9 +254,7 @@ void memory_window_edit(MemoryWindow& w) {
             break;
         case key::Tab:
         case key::ShiftTab: address_box(w); break;
-        case key::Enter:
-            value_box(w);
-            break;
+        case key::Enter: value_box(w); break;
         default: break;
         }
     }

@@ -12,10 +12,10 @@ constexpr int kMemoryRows = 17;
 constexpr int kMemoryBytes = kMemoryRows * 4;  // 68 bytes in view
 
 struct MemoryWindow {
-    FramedWindow window;            // opened only when the model has memory
-    DebuggerModel* model = nullptr; // what is drawn; without memory nothing is
-    uint16_t top = 0;               // address of the first byte shown
-    uint16_t cursor = 0;            // the editor's byte as an offset from top, 0-67
+    FramedWindow window;             // opened only when the model has memory
+    DebuggerModel* model = nullptr;  // what is drawn; without memory nothing is
+    uint16_t top = 0;                // address of the first byte shown
+    uint16_t cursor = 0;             // the editor's byte as an offset from top, 0-67
 };
 
 // Fills `existing` or a new record (nullptr when none can be had) and, when

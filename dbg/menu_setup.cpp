@@ -67,15 +67,14 @@ const MenuItemEntry kMenuItems[kMenuItemCount] = {
 
 MenuBar* menu_setup_build() {
     const MenuTitleEntry& first = kMenuTitles[0];
-    MenuBar* m = menu_create(cp866::from_utf8(first.text).c_str(), first.selectable, first.hot_key, first.id,
-                             first.column);
+    MenuBar* m =
+        menu_create(cp866::from_utf8(first.text).c_str(), first.selectable, first.hot_key, first.id, first.column);
     if (!m) return nullptr;
     for (int i = 1; i < kMenuTitleCount; ++i) {
         const MenuTitleEntry& t = kMenuTitles[i];
         menu_add_title(m, cp866::from_utf8(t.text).c_str(), t.selectable, t.hot_key, t.id, t.column);
     }
     for (const MenuItemEntry& it : kMenuItems)
-        menu_add_item(m, cp866::from_utf8(it.text).c_str(), it.title_id, it.selectable, it.hot_key, it.id,
-                      it.column);
+        menu_add_item(m, cp866::from_utf8(it.text).c_str(), it.title_id, it.selectable, it.hot_key, it.id, it.column);
     return m;
 }

@@ -33,4 +33,3 @@ extern const MenuItemEntry kMenuItems[kMenuItemCount];
 // Creates the bar with every title and item in table order; nullptr when no
 // memory is left. The bar is not drawn.
 MenuBar* menu_setup_build();
-

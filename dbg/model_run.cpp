@@ -72,8 +72,7 @@ RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstructio
         // decides when the real test runs.
         const bool key = poll();
         const bool stop = program_stops(model, old_pc, reason) || key;
-        if (model.trace.show_current_instruction)
-            code_view_follow(model.code, model.memory, model.state.PC, notice);
+        if (model.trace.show_current_instruction) code_view_follow(model.code, model.memory, model.state.PC, notice);
         after();
         if (stop) break;
     }

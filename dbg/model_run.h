@@ -1,9 +1,8 @@
 // Running the model's program: one step, an animated trace, a full-speed
 // run, and the runs with a temporary stop of their own (step over, run to an
-// address, until return, real time); the back trace undoes them. A trace or run stops after an instruction when PC did not change,
-// when PC is on a breakpoint, or when the key test says a key waits (the key
-// is not read); the instruction at the starting PC always runs, even on a
-// breakpoint. Key tests go through the one key-poll throttle, so a key test
+// address, until return, real time); the back trace undoes them. A trace or run stops after an instruction when PC did
+// not change, when PC is on a breakpoint, or when the key test says a key waits (the key is not read); the instruction
+// at the starting PC always runs, even on a breakpoint. Key tests go through the one key-poll throttle, so a key test
 // that asks the terminal costs little however fast the program runs.
 //
 //   RunReport r = model_run(model, [] { return kbd_peek() != 0; });
@@ -17,12 +16,12 @@
 #include "emu/fast_run.h"
 
 enum class StopReason : uint8_t {
-    stepped,     // the single step asked for was made
-    stayed,      // PC did not change: HLT, an unassigned opcode, a jump to itself
-    breakpoint,  // PC is on a breakpoint
-    key,         // a key waits
+    stepped,       // the single step asked for was made
+    stayed,        // PC did not change: HLT, an unassigned opcode, a jump to itself
+    breakpoint,    // PC is on a breakpoint
+    key,           // a key waits
     line_reached,  // PC reached the address run to
-    returned,    // the call stepped over, or the current subroutine, returned
+    returned,      // the call stepped over, or the current subroutine, returned
 };
 
 struct RunReport {
@@ -53,8 +52,7 @@ RunReport model_step(DebuggerModel& model, WalkNotice* notice = nullptr);
 // when the trace options show the current instruction, the listing follows
 // PC, then `after` runs (it sees the state after the instruction). At the
 // end, a listing that did not follow starts from PC.
-RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstruction after,
-                      WalkNotice* notice = nullptr);
+RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstruction after, WalkNotice* notice = nullptr);
 
 // The full-speed run to a stop; the listing then starts from PC.
 RunReport model_run(DebuggerModel& model, KeyTest key_waiting);

@@ -11,8 +11,8 @@
 struct PortsWindow {
     FramedWindow window;
     DebuggerModel* model = nullptr;  // what is drawn and edited
-    uint16_t selected = 1;   // the editor's item: 1-3 ports 80h 81h 83h, 4-8 flags S Z AC C P
-    uint16_t radix = 16;     // 16 or 2, for the port values
+    uint16_t selected = 1;           // the editor's item: 1-3 ports 80h 81h 83h, 4-8 flags S Z AC C P
+    uint16_t radix = 16;             // 16 or 2, for the port values
 };
 
 // Fills `existing` or a new record (nullptr when none can be had), opens the

@@ -91,7 +91,9 @@ bool read_program_file(const std::string& path, ProgramKind kind, uint16_t load_
     const std::string shown = printable_text(path);
     std::vector<uint8_t> bytes;
     // A debug file's header may have any length, so it gets the text limit.
-    const uint64_t max_size = kind == ProgramKind::com ? kComMaxSize : kind == ProgramKind::raw ? 0x10000 : kTextMaxSize;
+    const uint64_t max_size = kind == ProgramKind::com   ? kComMaxSize
+                              : kind == ProgramKind::raw ? 0x10000
+                                                         : kTextMaxSize;
     std::string why;
     if (!whole_file(path, max_size, bytes, why)) {
         error = shown + ": " + why;

@@ -20,7 +20,7 @@ struct RegisterCell {
     const char* label;
     int row, first, last;  // the cell
     int label_col, hex_col, bin_col;
-    bool wide;             // 16-bit: always four hexadecimal digits
+    bool wide;  // 16-bit: always four hexadecimal digits
 };
 
 // clang-format off
@@ -150,8 +150,7 @@ void register_window_destroy(RegisterWindow* w, unsigned flags) {
 
 void register_window_draw(RegisterWindow& w, int snapshot) {
     for (int i = 0; i < reg::count; ++i)
-        draw_cell(w, i,
-                  value_of(w.model->state, i) == value_of(w.model->snapshot.registers, i) ? kNormal : kChanged);
+        draw_cell(w, i, value_of(w.model->state, i) == value_of(w.model->snapshot.registers, i) ? kNormal : kChanged);
     draw_model_label(w);
     if (snapshot == 1) take_snapshot(w);
 }

@@ -15,9 +15,9 @@ enum : uint16_t { PC = 0, A, F, B, C, D, E, H, L, SP, count };
 
 struct RegisterWindow {
     FramedWindow window;
-    DebuggerModel* model = nullptr;        // what is drawn and edited
-    uint16_t selected = reg::A;            // the editor's register, 0-9
-    uint16_t radix = 16;                   // 16 or 2, for the eight 8-bit registers
+    DebuggerModel* model = nullptr;  // what is drawn and edited
+    uint16_t selected = reg::A;      // the editor's register, 0-9
+    uint16_t radix = 16;             // 16 or 2, for the eight 8-bit registers
 };
 
 // Fills `existing` or a new record (nullptr when none can be had), opens the

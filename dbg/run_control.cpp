@@ -6,10 +6,10 @@
 #include "dbg/code_window.h"
 #include "dbg/debugger.h"
 #include "dbg/memory_window.h"
+#include "dbg/model_run.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
 #include "dbg/status_line.h"
-#include "dbg/model_run.h"
 #include "dbg/stop_reason_text.h"
 #include "tui/screen.h"
 

@@ -25,11 +25,11 @@ void full_speed_run(Debugger& d);
 // The moves with a temporary stop (dbg/model_run.h), redrawn as a run is.
 // After each of them and after a trace or run, the status row says why it
 // stopped until the next key (Debugger::status_message).
-void step_over(Debugger& d);        // F8
-void run_to_line(Debugger& d);      // F4: to top_line, the ► ◄ line
-void run_until_return(Debugger& d); // Alt+F8
-void real_time_run(Debugger& d);    // Alt+F9
-void step_back(Debugger& d);        // Alt+F4
+void step_over(Debugger& d);         // F8
+void run_to_line(Debugger& d);       // F4: to top_line, the ► ◄ line
+void run_until_return(Debugger& d);  // Alt+F8
+void real_time_run(Debugger& d);     // Alt+F9
+void step_back(Debugger& d);         // Alt+F4
 
 // The status row's message until the next key (keys: 1), or until the key
 // after the next (keys: 2, when the next key is the one that stopped a run).

@@ -36,9 +36,7 @@ void fields_of(MachineState& s, TraceOptions& t, Field out[kFields]) {
 
 int size_of(const Field& f) { return f.byte ? 1 : 2; }
 
-uint16_t word_of(const Field& f) {
-    return f.word ? *f.word : static_cast<uint16_t>(*f.low_half & 0xFFFF);
-}
+uint16_t word_of(const Field& f) { return f.word ? *f.word : static_cast<uint16_t>(*f.low_half & 0xFFFF); }
 
 // Replaces the low byte (hi_too false) or the whole 16 bits of a 2-byte field.
 void set_word(const Field& f, uint8_t lo, uint8_t hi, bool hi_too) {

@@ -27,8 +27,7 @@ struct SavedStateViews {
 };
 
 // The 28 bytes of the file for state s, trace options t and model cpu.
-void saved_state_encode(const MachineState& s, const TraceOptions& t, CpuModel cpu,
-                        uint8_t out[kSavedStateSize]);
+void saved_state_encode(const MachineState& s, const TraceOptions& t, CpuModel cpu, uint8_t out[kSavedStateSize]);
 // Takes the first n (0 … 28) bytes of the file into s and t; fields beyond
 // them keep their values, a 2-byte field cut after its first byte gets its
 // low byte only. cpu becomes the real model when the model byte is there and

@@ -18,8 +18,8 @@ constexpr uint8_t kAttribute = 0x1F;
 
 std::string stack_box_line(const DebuggerModel& model, int i) {
     const auto address = static_cast<uint16_t>(model.state.SP + 2 * i);
-    const uint16_t word = pair(read_byte(model.memory, static_cast<uint16_t>(address + 1)),
-                               read_byte(model.memory, address));
+    const uint16_t word =
+        pair(read_byte(model.memory, static_cast<uint16_t>(address + 1)), read_byte(model.memory, address));
     char text[32];
     std::snprintf(text, sizeof text, "SP+%02X  %04X: %04X ", 2 * i, address, word);
     std::string line = text;
@@ -35,7 +35,6 @@ void stack_box_run(const DebuggerModel& model) {
     put_text(kTop, kLeft + (kRight - kLeft - static_cast<int>(title.size())) / 2 + 1, kAttribute, title);
     for (int i = 0; i < kStackWords; ++i) put_text(kTop + 1 + i, kLeft + 2, kAttribute, stack_box_line(model, i));
     put_text(kBottom - 1, kLeft + 2, kAttribute, help);
-    while (kbd_read() != key::Esc) {
-    }
+    while (kbd_read() != key::Esc) {}
     box_close(saved, kTop, kLeft, kBottom, kRight);
 }

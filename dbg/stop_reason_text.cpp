@@ -20,8 +20,7 @@ std::string stayed_text(const DebuggerModel& model) {
     if (std::strcmp(instruction_table[opcode].text, "????") == 0) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02Xh", opcode);
-        return with_address((std::string(" Останов: неизвестный код команды ") + hex + " в ").c_str(),
-                            model.state.PC);
+        return with_address((std::string(" Останов: неизвестный код команды ") + hex + " в ").c_str(), model.state.PC);
     }
     return with_address(" Останов: переход на себя в ", model.state.PC);
 }

@@ -93,7 +93,8 @@ SymbolFileResult read_symbol_file(const std::string& debug_path, SymbolTable& ta
         if (size < 0) continue;
         if (size > kMaxSymbolFile) return SymbolFileResult::malformed;
         std::string text(static_cast<size_t>(size), '\0');
-        if (size > 0 && !file.read_at(0, reinterpret_cast<uint8_t*>(text.data()), static_cast<size_t>(size))) return SymbolFileResult::malformed;
+        if (size > 0 && !file.read_at(0, reinterpret_cast<uint8_t*>(text.data()), static_cast<size_t>(size)))
+            return SymbolFileResult::malformed;
         std::optional<SymbolTable> parsed = parse_symbol_file(text);
         if (!parsed) return SymbolFileResult::malformed;
         table = std::move(*parsed);

@@ -13,11 +13,11 @@ namespace {
 
 enum Focus : uint16_t { kFirstBox = 0, kLastBox = 3, kBar = 4, kOk = 5, kCansel = 6 };
 
-constexpr uint8_t kFull = 0xDB;     // █
-constexpr uint8_t kEmpty = 0xFE;    // ■
-constexpr uint8_t kMark = 0xFB;     // √
-constexpr uint8_t kRight = 0x10;    // ►
-constexpr uint8_t kLeft = 0x11;     // ◄
+constexpr uint8_t kFull = 0xDB;   // █
+constexpr uint8_t kEmpty = 0xFE;  // ■
+constexpr uint8_t kMark = 0xFB;   // √
+constexpr uint8_t kRight = 0x10;  // ►
+constexpr uint8_t kLeft = 0x11;   // ◄
 constexpr uint8_t kButtonAttr = 0x30;
 
 const char* const kBoxTexts[4] = {
@@ -177,12 +177,8 @@ bool trace_dialog_run(TraceOptionsDialog* d) {
         const KeyCode k = kbd_read();
         uint16_t& f = d->focus;
         switch (k) {
-        case key::Tab:
-            f = is_box(f) ? kBar : f == kBar ? kOk : f == kOk ? kCansel : kFirstBox;
-            break;
-        case key::ShiftTab:
-            f = is_box(f) ? kCansel : f == kBar ? kFirstBox : f == kOk ? kBar : kOk;
-            break;
+        case key::Tab: f = is_box(f) ? kBar : f == kBar ? kOk : f == kOk ? kCansel : kFirstBox; break;
+        case key::ShiftTab: f = is_box(f) ? kCansel : f == kBar ? kFirstBox : f == kOk ? kBar : kOk; break;
         case key::Down:
             if (is_box(f)) f = f == kLastBox ? kFirstBox : f + 1;
             else if (f == kBar) step_delay(*d, -1);
@@ -201,9 +197,7 @@ bool trace_dialog_run(TraceOptionsDialog* d) {
             if (f == kBar) step_delay(*d, k == key::KeypadPlus ? +1 : -1);
             break;
         case key::PgUp:
-        case key::PgDn:
-            step_rate(*d, k == key::PgUp ? +1 : -1);
-            break;
+        case key::PgDn: step_rate(*d, k == key::PgUp ? +1 : -1); break;
         case key::Space:
             if (is_box(f)) {
                 d->values[f] = d->values[f] ? 0 : 1;
@@ -214,10 +208,8 @@ bool trace_dialog_run(TraceOptionsDialog* d) {
             if (f == kCansel) return false;
             store(*d);
             return true;
-        case key::Esc:
-            return false;
-        default:
-            break;
+        case key::Esc: return false;
+        default: break;
         }
         draw_controls(*d);
     }

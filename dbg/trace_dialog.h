@@ -8,13 +8,13 @@
 #include "dbg/trace_options.h"
 #include "tui/window.h"
 
-constexpr int kTraceDelayMax = 35;    // cells of the delay bar
+constexpr int kTraceDelayMax = 35;      // cells of the delay bar
 constexpr int kTraceDelayDefault = 20;  // shown for a stored delay out of range
 
 struct TraceOptionsDialog {
     FramedWindow window;
     TraceOptions* options = nullptr;  // the values edited, stored on confirmation
-    uint16_t focus = 0;  // 0-3 check boxes, 4 delay bar, 5 Ok, 6 Cansel
+    uint16_t focus = 0;               // 0-3 check boxes, 4 delay bar, 5 Ok, 6 Cansel
     uint8_t focused_attribute = 0x0F;
     uint8_t normal_attribute = 0x17;
     // Copies of show_ports, show_memory, show_registers,

@@ -32,7 +32,7 @@ struct ByteWrite {
 
 struct HistoryEntry {
     MachineState before;
-    uint8_t step_writes = 0;         // a step: how many of step_write are used
+    uint8_t step_writes = 0;  // a step: how many of step_write are used
     ByteWrite step_write[2] = {};
     std::vector<ByteWrite> run_writes;  // a run: every byte it changed
 };

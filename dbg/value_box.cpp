@@ -12,14 +12,10 @@ std::optional<uint16_t> parse_hex_field(std::string_view text) {
     unsigned value = 0;
     for (char ch : text) {
         int digit;
-        if (ch >= '0' && ch <= '9')
-            digit = ch - '0';
-        else if (ch >= 'A' && ch <= 'F')
-            digit = ch - 'A' + 10;
-        else if (ch >= 'a' && ch <= 'f')
-            digit = ch - 'a' + 10;
-        else
-            return std::nullopt;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        else return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
     }
     return static_cast<uint16_t>(value);

@@ -9,8 +9,8 @@
 struct ValueBox {
     int top, left, bottom, right;  // the box
     int prompt_row, prompt_col;
-    std::string_view prompt;       // CP866
-    int max_length;                // characters the field takes, at most 4
+    std::string_view prompt;  // CP866
+    int max_length;           // characters the field takes, at most 4
     int field_col, field_row, field_width;
 };
 

@@ -23,8 +23,7 @@ void put_hex(int row, int col, uint8_t attribute, unsigned value, int digits) {
 }
 
 void put_bin8(int row, int col, uint8_t attribute, uint8_t value) {
-    for (int i = 0; i < 8; ++i)
-        scr_poke(row, col + i, make_cell(value & (0x80 >> i) ? '1' : '0', attribute));
+    for (int i = 0; i < 8; ++i) scr_poke(row, col + i, make_cell(value & (0x80 >> i) ? '1' : '0', attribute));
 }
 
 void put_editor_help(std::string_view text) {

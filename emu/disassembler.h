@@ -10,9 +10,9 @@
 enum class OperandKind : uint8_t { none, byte, word };
 
 struct InstructionInfo {
-    const char* text;      // at most 9 characters; an operand is written after it
+    const char* text;  // at most 9 characters; an operand is written after it
     OperandKind operand;
-    uint8_t length;        // 1, 2 or 3
+    uint8_t length;  // 1, 2 or 3
 };
 
 // Indexed by the opcode byte. The twelve unassigned opcodes read "????", length 1.
@@ -41,5 +41,4 @@ constexpr int32_t kDistanceUnreached = INT32_MAX;
 // Number of next_instruction steps from `from` to `to` (0 when equal,
 // memory not read). After max_steps steps (at most 65536) without landing,
 // gives kDistanceUnreached.
-int32_t instruction_distance(const EmulatedMemory& m, uint16_t from, uint16_t to,
-                             int32_t max_steps = 65536);
+int32_t instruction_distance(const EmulatedMemory& m, uint16_t from, uint16_t to, int32_t max_steps = 65536);

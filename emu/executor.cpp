@@ -4,9 +4,7 @@
 
 namespace {
 
-__attribute__((flatten)) void execute_exact(MachineState& s, EmulatedMemory& m) {
-    i8080::step<CpuModel::exact>(s, m);
-}
+__attribute__((flatten)) void execute_exact(MachineState& s, EmulatedMemory& m) { i8080::step<CpuModel::exact>(s, m); }
 
 }  // namespace
 

@@ -24,8 +24,8 @@ struct HotState {
 
 HotState hot_state_load(const MachineState& s, volatile uint8_t& last_opcode) {
     last_opcode = s.last_opcode;
-    return {s.A, s.F, pair(s.B, s.C), pair(s.D, s.E), pair(s.H, s.L), s.PC, s.SP,
-            s.cycle_count, last_opcode, s.port_80, s.port_81, s.port_83};
+    return {s.A,  s.F,           pair(s.B, s.C), pair(s.D, s.E), pair(s.H, s.L), s.PC,
+            s.SP, s.cycle_count, last_opcode,    s.port_80,      s.port_81,      s.port_83};
 }
 
 void hot_state_store(MachineState& s, const HotState& h) {
@@ -86,19 +86,21 @@ RunResult threaded_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& 
 
     goto* code[read_byte(mem, pc)];
 
-#define KIT_RUN(N)                                                           \
-    op_##N : {                                                               \
-        uint16_t next = u16(pc + 1);                                         \
-        h.cycle_count += effect<M, N>(h, mem, pc, next);                     \
+#define KIT_RUN(N)                                                          \
+    op_##N : {                                                              \
+        uint16_t next = u16(pc + 1);                                        \
+        h.cycle_count += effect<M, N>(h, mem, pc, next);                    \
         if constexpr (N != 0xE9 || M == CpuModel::exact) h.last_opcode = N; \
-        if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set);   \
-        --countdown;                                                         \
-        if constexpr (may_stay<M>(N))                                        \
-            if (next == pc) goto stayed;                                     \
-        pc = next;                                                           \
-        if (breakpoint_map_test(breakpoints, pc)) [[unlikely]] goto on_breakpoint; \
-        if (countdown == 0) [[unlikely]] goto poll_due;                      \
-        goto* code[read_byte(mem, pc)];                                      \
+        if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set);  \
+        --countdown;                                                        \
+        if constexpr (may_stay<M>(N))                                       \
+            if (next == pc) goto stayed;                                    \
+        pc = next;                                                          \
+        if (breakpoint_map_test(breakpoints, pc)) [[unlikely]]              \
+            goto on_breakpoint;                                             \
+        if (countdown == 0) [[unlikely]]                                    \
+            goto poll_due;                                                  \
+        goto* code[read_byte(mem, pc)];                                     \
     }
     KIT_X256(KIT_RUN)
 #undef KIT_RUN

@@ -64,8 +64,7 @@ constexpr uint8_t kSzp = flag::S | flag::Z | flag::P;
 template <class St>
 KIT_INLINE inline void alu_add(St& s, uint8_t v) {
     const uint8_t old = s.A, r = u8(old + v);
-    s.F = u8((s.F & ~kArith) | szp.v[r] | (r < old ? flag::C : 0) |
-             ((r & 0x0F) < (old & 0x0F) ? flag::AC : 0));
+    s.F = u8((s.F & ~kArith) | szp.v[r] | (r < old ? flag::C : 0) | ((r & 0x0F) < (old & 0x0F) ? flag::AC : 0));
     s.A = r;
 }
 
@@ -73,8 +72,7 @@ KIT_INLINE inline void alu_add(St& s, uint8_t v) {
 template <class St>
 KIT_INLINE inline uint8_t alu_sub_flags(St& s, uint8_t v, unsigned borrow) {
     const uint8_t old = s.A, r = u8(old - v - borrow);
-    s.F = u8((s.F & ~kArith) | szp.v[r] | (old < v ? flag::C : 0) |
-             ((r & 0x0F) <= (old & 0x0F) ? flag::AC : 0));
+    s.F = u8((s.F & ~kArith) | szp.v[r] | (old < v ? flag::C : 0) | ((r & 0x0F) <= (old & 0x0F) ? flag::AC : 0));
     return r;
 }
 
@@ -106,28 +104,28 @@ template <CpuModel M, int K, class St>
 KIT_INLINE inline void alu(St& s, uint8_t v) {
     const unsigned cy = s.F & flag::C;
     if constexpr (M == CpuModel::exact) {
-        if constexpr (K == 0) alu_add_exact(s, v, 0);             // ADD
-        if constexpr (K == 1) alu_add_exact(s, v, cy);            // ADC
-        if constexpr (K == 2) s.A = alu_sub_exact(s, v, 0);       // SUB
-        if constexpr (K == 3) s.A = alu_sub_exact(s, v, cy);      // SBB
-        if constexpr (K == 4) {                                   // ANA: AC from bit 3 of A | v
+        if constexpr (K == 0) alu_add_exact(s, v, 0);         // ADD
+        if constexpr (K == 1) alu_add_exact(s, v, cy);        // ADC
+        if constexpr (K == 2) s.A = alu_sub_exact(s, v, 0);   // SUB
+        if constexpr (K == 3) s.A = alu_sub_exact(s, v, cy);  // SBB
+        if constexpr (K == 4) {                               // ANA: AC from bit 3 of A | v
             const uint8_t ac = u8(((s.A | v) & 0x08) << 1);
             alu_logic(s, u8(s.A & v));
             s.F |= ac;
         }
-        if constexpr (K == 5) alu_logic(s, u8(s.A ^ v));          // XRA
-        if constexpr (K == 6) alu_logic(s, u8(s.A | v));          // ORA
-        if constexpr (K == 7) alu_sub_exact(s, v, 0);             // CMP
+        if constexpr (K == 5) alu_logic(s, u8(s.A ^ v));  // XRA
+        if constexpr (K == 6) alu_logic(s, u8(s.A | v));  // ORA
+        if constexpr (K == 7) alu_sub_exact(s, v, 0);     // CMP
         return;
     }
-    if constexpr (K == 0) alu_add(s, v);                    // ADD
-    if constexpr (K == 1) alu_add(s, u8(v + cy));           // ADC: (v + CY) mod 256
-    if constexpr (K == 2) s.A = alu_sub_flags(s, v, 0);     // SUB
-    if constexpr (K == 3) s.A = alu_sub_flags(s, v, cy);    // SBB: C from old < v
-    if constexpr (K == 4) alu_logic(s, u8(s.A & v));        // ANA
-    if constexpr (K == 5) alu_logic(s, u8(s.A ^ v));        // XRA
-    if constexpr (K == 6) alu_logic(s, u8(s.A | v));        // ORA
-    if constexpr (K == 7) alu_sub_flags(s, v, 0);           // CMP
+    if constexpr (K == 0) alu_add(s, v);                  // ADD
+    if constexpr (K == 1) alu_add(s, u8(v + cy));         // ADC: (v + CY) mod 256
+    if constexpr (K == 2) s.A = alu_sub_flags(s, v, 0);   // SUB
+    if constexpr (K == 3) s.A = alu_sub_flags(s, v, cy);  // SBB: C from old < v
+    if constexpr (K == 4) alu_logic(s, u8(s.A & v));      // ANA
+    if constexpr (K == 5) alu_logic(s, u8(s.A ^ v));      // XRA
+    if constexpr (K == 6) alu_logic(s, u8(s.A | v));      // ORA
+    if constexpr (K == 7) alu_sub_flags(s, v, 0);         // CMP
 }
 
 // INR: SZP; C kept. AC when the low nibble wraps: the kit's model keeps AC
@@ -148,8 +146,7 @@ KIT_INLINE inline uint8_t dcr(St& s, uint8_t x) {
     const uint8_t r = u8(x - 1);
     if constexpr (M == CpuModel::exact)
         s.F = u8((s.F & ~(kSzp | flag::AC)) | szp.v[r] | ((r & 0x0F) != 0x0F ? flag::AC : 0));
-    else
-        s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0x0F ? flag::AC : 0));
+    else s.F = u8((s.F & ~kSzp) | szp.v[r] | ((r & 0x0F) == 0x0F ? flag::AC : 0));
     return r;
 }
 
@@ -195,7 +192,11 @@ KIT_INLINE inline void daa(St& s) {
 // registers instead of six.
 
 template <class St>
-concept PairHolder = requires(St& s) { s.BC; s.DE; s.HL; };
+concept PairHolder = requires(St& s) {
+    s.BC;
+    s.DE;
+    s.HL;
+};
 
 template <int P, class St>
 KIT_INLINE inline auto& pair_field(St& s) {
@@ -321,8 +322,8 @@ KIT_INLINE inline uint16_t pop(St& s, Mem& m) {
 }
 
 constexpr bool unassigned(int op) {
-    return op == 0x08 || op == 0x10 || op == 0x18 || op == 0x20 || op == 0x28 || op == 0x30 ||
-           op == 0x38 || op == 0xCB || op == 0xD9 || op == 0xDD || op == 0xED || op == 0xFD;
+    return op == 0x08 || op == 0x10 || op == 0x18 || op == 0x20 || op == 0x28 || op == 0x30 || op == 0x38 ||
+           op == 0xCB || op == 0xD9 || op == 0xDD || op == 0xED || op == 0xFD;
 }
 
 // The opcode that op acts as: in the exact model the unassigned ones decode
@@ -361,66 +362,66 @@ KIT_INLINE inline uint16_t pop_return(St& s, Mem& m) {
 template <CpuModel M, int Op, class St, class Mem>
 KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
     constexpr int x = Op >> 6, y = (Op >> 3) & 7, z = Op & 7, p = y >> 1, q = y & 1;
-    if constexpr (decoded<M>(Op) != Op) {      // the exact model's aliases
+    if constexpr (decoded<M>(Op) != Op) {  // the exact model's aliases
         return effect<M, decoded<M>(Op)>(s, m, pc, next);
-    } else if constexpr (unassigned(Op)) {     // the kit's model: PC stays, no states
+    } else if constexpr (unassigned(Op)) {  // the kit's model: PC stays, no states
         next = pc;
         return 0;
-    } else if constexpr (Op == 0x76) {         // HLT: PC stays
+    } else if constexpr (Op == 0x76) {  // HLT: PC stays
         next = pc;
         return 7;
-    } else if constexpr (x == 1) {             // MOV 01dddsss: 5, 7 with M
+    } else if constexpr (x == 1) {  // MOV 01dddsss: 5, 7 with M
         put<y>(s, m, get<z>(s, m));
         return (y == 6 || z == 6) ? 7 : 5;
-    } else if constexpr (x == 2) {             // ADD..CMP 10kkksss: 4, 7 with M
+    } else if constexpr (x == 2) {  // ADD..CMP 10kkksss: 4, 7 with M
         alu<M, y>(s, get<z>(s, m));
         return z == 6 ? 7 : 4;
     } else if constexpr (x == 0) {
-        if constexpr (Op == 0x00) {            // NOP
+        if constexpr (Op == 0x00) {  // NOP
             return 4;
-        } else if constexpr (z == 1 && q == 0) {   // LXI 00pp0001 d16
+        } else if constexpr (z == 1 && q == 0) {  // LXI 00pp0001 d16
             set_pair<p>(s, imm16(m, next));
             return 10;
-        } else if constexpr (z == 1) {         // DAD 00pp1001: only C, from the 17-bit sum
+        } else if constexpr (z == 1) {  // DAD 00pp1001: only C, from the 17-bit sum
             const uint32_t sum = uint32_t{get_pair<2>(s)} + get_pair<p>(s);
             set_pair<2>(s, sum);
             s.F = u8((s.F & ~flag::C) | (sum > 0xFFFF ? flag::C : 0));
             return 10;
-        } else if constexpr (Op == 0x02 || Op == 0x12) {   // STAX B, D
+        } else if constexpr (Op == 0x02 || Op == 0x12) {  // STAX B, D
             write_byte(m, get_pair<p>(s), s.A);
             return 7;
-        } else if constexpr (Op == 0x0A || Op == 0x1A) {   // LDAX B, D
+        } else if constexpr (Op == 0x0A || Op == 0x1A) {  // LDAX B, D
             s.A = read_byte(m, get_pair<p>(s));
             return 7;
-        } else if constexpr (Op == 0x22) {     // SHLD a16
+        } else if constexpr (Op == 0x22) {  // SHLD a16
             const uint16_t a = imm16(m, next);
             write_byte(m, a, get_reg<5>(s));
             write_byte(m, u16(a + 1), get_reg<4>(s));
             return 16;
-        } else if constexpr (Op == 0x2A) {     // LHLD a16
+        } else if constexpr (Op == 0x2A) {  // LHLD a16
             const uint16_t a = imm16(m, next);
             const uint8_t l = read_byte(m, a);
             set_pair<2>(s, pair(read_byte(m, u16(a + 1)), l));
             return 16;
-        } else if constexpr (Op == 0x32) {     // STA a16
+        } else if constexpr (Op == 0x32) {  // STA a16
             write_byte(m, imm16(m, next), s.A);
             return 13;
-        } else if constexpr (Op == 0x3A) {     // LDA a16
+        } else if constexpr (Op == 0x3A) {  // LDA a16
             s.A = read_byte(m, imm16(m, next));
             return 13;
-        } else if constexpr (z == 3) {         // INX 00pp0011, DCX 00pp1011: 5
+        } else if constexpr (z == 3) {  // INX 00pp0011, DCX 00pp1011: 5
             set_pair<p>(s, q ? get_pair<p>(s) - 1u : get_pair<p>(s) + 1u);
             return 5;
-        } else if constexpr (z == 4) {         // INR 00rrr100: 5, 10 with M
+        } else if constexpr (z == 4) {  // INR 00rrr100: 5, 10 with M
             put<y>(s, m, inr<M>(s, get<y>(s, m)));
             return y == 6 ? 10 : 5;
-        } else if constexpr (z == 5) {         // DCR 00rrr101: 5, 10 with M
+        } else if constexpr (z == 5) {  // DCR 00rrr101: 5, 10 with M
             put<y>(s, m, dcr<M>(s, get<y>(s, m)));
             return y == 6 ? 10 : 5;
-        } else if constexpr (z == 6) {         // MVI 00rrr110 d8: 7, 10 with M
+        } else if constexpr (z == 6) {  // MVI 00rrr110 d8: 7, 10 with M
             put<y>(s, m, imm8(m, next));
             return y == 6 ? 10 : 7;
-        } else {                               // 00yyy111: 4 states each
+        } else {  // 00yyy111: 4 states each
             const uint8_t a = s.A, cy = s.F & flag::C;
             if constexpr (y == 0) s.F = u8((s.F & ~flag::C) | (a >> 7)), s.A = u8(a << 1 | a >> 7);  // RLC
             if constexpr (y == 1) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | a << 7);   // RRC
@@ -428,9 +429,9 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             if constexpr (y == 3) s.F = u8((s.F & ~flag::C) | (a & 1)), s.A = u8(a >> 1 | cy << 7);  // RAR
             if constexpr (y == 4 && M == CpuModel::exact) daa_exact(s);                              // DAA
             if constexpr (y == 4 && M != CpuModel::exact) daa(s);
-            if constexpr (y == 5) s.A = u8(~a);                                                      // CMA
-            if constexpr (y == 6) s.F |= flag::C;                                                    // STC
-            if constexpr (y == 7) s.F ^= flag::C;                                                    // CMC
+            if constexpr (y == 5) s.A = u8(~a);    // CMA
+            if constexpr (y == 6) s.F |= flag::C;  // STC
+            if constexpr (y == 7) s.F ^= flag::C;  // CMC
             return 4;
         }
     } else {
@@ -438,68 +439,68 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
         //   Rcc 11ccc000          11       5
         //   Jcc 11ccc010          10      10
         //   Ccc 11ccc100          17      11
-        if constexpr (z == 0) {                // Rcc
+        if constexpr (z == 0) {  // Rcc
             if (!condition<y>(s.F)) return 5;
             next = pop_return<M>(s, m);
             return 11;
-        } else if constexpr (z == 1 && q == 0) {   // POP 11pp0001: 10 (pp = 3: PSW)
+        } else if constexpr (z == 1 && q == 0) {  // POP 11pp0001: 10 (pp = 3: PSW)
             const uint16_t v = pop(s, m);
             if constexpr (p == 3) s.A = u8(v >> 8), s.F = u8(v);
             else set_pair<p>(s, v);
             return 10;
-        } else if constexpr (Op == 0xC9) {     // RET
+        } else if constexpr (Op == 0xC9) {  // RET
             next = pop_return<M>(s, m);
             return 10;
-        } else if constexpr (Op == 0xE9) {     // PCHL
+        } else if constexpr (Op == 0xE9) {  // PCHL
             next = get_pair<2>(s);
             return 5;
-        } else if constexpr (Op == 0xF9) {     // SPHL
+        } else if constexpr (Op == 0xF9) {  // SPHL
             s.SP = get_pair<2>(s);
             return 5;
-        } else if constexpr (z == 2) {         // Jcc a16
+        } else if constexpr (z == 2) {  // Jcc a16
             const uint16_t a = imm16(m, next);
             if (condition<y>(s.F)) next = a;
             return 10;
-        } else if constexpr (Op == 0xC3) {     // JMP a16
+        } else if constexpr (Op == 0xC3) {  // JMP a16
             next = imm16(m, next);
             return 10;
-        } else if constexpr (Op == 0xD3) {     // OUT d8
+        } else if constexpr (Op == 0xD3) {  // OUT d8
             port_out(s, imm8(m, next));
             return 10;
-        } else if constexpr (Op == 0xDB) {     // IN d8
+        } else if constexpr (Op == 0xDB) {  // IN d8
             port_in(s, imm8(m, next));
             return 10;
-        } else if constexpr (Op == 0xE3) {     // XTHL: SP unchanged
+        } else if constexpr (Op == 0xE3) {  // XTHL: SP unchanged
             const uint8_t l = read_byte(m, s.SP), h = read_byte(m, u16(s.SP + 1));
             write_byte(m, u16(s.SP + 1), get_reg<4>(s));
             write_byte(m, s.SP, get_reg<5>(s));
             set_pair<2>(s, pair(h, l));
             return 18;
-        } else if constexpr (Op == 0xEB) {     // XCHG
+        } else if constexpr (Op == 0xEB) {  // XCHG
             const uint16_t de = get_pair<1>(s);
             set_pair<1>(s, get_pair<2>(s));
             set_pair<2>(s, de);
             return 4;
-        } else if constexpr (Op == 0xF3 || Op == 0xFB) {   // DI, EI: no interrupts simulated
+        } else if constexpr (Op == 0xF3 || Op == 0xFB) {  // DI, EI: no interrupts simulated
             return 4;
-        } else if constexpr (z == 4) {         // Ccc a16
+        } else if constexpr (z == 4) {  // Ccc a16
             const uint16_t a = imm16(m, next);
             if (!condition<y>(s.F)) return 11;
             push(s, m, return_address<M>(pc, next));
             next = a;
             return 17;
-        } else if constexpr (z == 5 && q == 0) {   // PUSH 11pp0101: 11 (pp = 3: A high, F low)
-            push(s, m, p == 3 ? pair(s.A, s.F) : get_pair<p == 3 ? 0 : p>(s));
+        } else if constexpr (z == 5 && q == 0) {  // PUSH 11pp0101: 11 (pp = 3: A high, F low)
+            push(s, m, p == 3 ? pair(s.A, s.F) : get_pair < p == 3 ? 0 : p > (s));
             return 11;
-        } else if constexpr (Op == 0xCD) {     // CALL a16
+        } else if constexpr (Op == 0xCD) {  // CALL a16
             const uint16_t a = imm16(m, next);
             push(s, m, return_address<M>(pc, next));
             next = a;
             return 17;
-        } else if constexpr (z == 6) {         // ADI..CPI 11kkk110 d8: 7
+        } else if constexpr (z == 6) {  // ADI..CPI 11kkk110 d8: 7
             alu<M, y>(s, imm8(m, next));
             return 7;
-        } else {                               // RST 11nnn111: 11; the kit's model pushes nothing
+        } else {  // RST 11nnn111: 11; the kit's model pushes nothing
             static_assert(z == 7);
             if constexpr (M == CpuModel::exact) push(s, m, next);
             next = u16(y * 8);
@@ -534,8 +535,12 @@ KIT_INLINE inline void step(St& s, Mem& m) {
     const uint16_t pc = s.PC;
     uint16_t next = u16(pc + 1);
     switch (read_byte(m, pc)) {
-#define KIT_STEP_CASE(N) \
-    case N: s.cycle_count += effect<M, N>(s, m, pc, next); finish<M, N>(s); s.PC = next; return;
+#define KIT_STEP_CASE(N)                               \
+    case N:                                            \
+        s.cycle_count += effect<M, N>(s, m, pc, next); \
+        finish<M, N>(s);                               \
+        s.PC = next;                                   \
+        return;
         KIT_X256(KIT_STEP_CASE)
 #undef KIT_STEP_CASE
     }

@@ -25,7 +25,8 @@ public:
 
     // True when the real test says a key waits.
     __attribute__((always_inline)) bool operator()() {
-        if (--countdown_ != 0) [[likely]] return false;
+        if (--countdown_ != 0) [[likely]]
+            return false;
         const bool key = expired();
         countdown_ = interval_;
         return key;

@@ -17,8 +17,8 @@
 class TmuxSession {
 public:
     struct Options {
-        std::string command;               // a shell command line
-        std::string dir = ".";             // its working directory
+        std::string command;    // a shell command line
+        std::string dir = ".";  // its working directory
         std::string term = "tmux-256color";
         int width = 80, height = 25;
     };
@@ -48,14 +48,14 @@ public:
         // After the program: "EXIT=<status>", "MODES=" and the line modes that a
         // full-screen program changes, then "TTY=" and two of them, "icanon echo".
         // TERM is set in the pane's shell: tmux puts its own over new-session -e.
-        std::string wrapped = "export TERM=" + quote(o.term) + "; cd " + quote(o.dir) + " || exit; ulimit -c 0; " + o.command +
+        std::string wrapped = "export TERM=" + quote(o.term) + "; cd " + quote(o.dir) + " || exit; ulimit -c 0; " +
+                              o.command +
                               "\necho \"EXIT=$?\"; echo \"MODES=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e '-\\{0,1\\}" +
                               "\\(icrnl\\|ixon\\|opost\\|onlcr\\|isig\\|icanon\\|iexten\\|echo\\)' | tr '\\n' ' ')\"; "
                               "echo \"TTY=$(stty -a | tr ' ;' '\\n\\n' | "
                               "grep -x -e '-\\{0,1\\}icanon' -e '-\\{0,1\\}echo' | tr '\\n' ' ')\"; exec sleep 600";
         tmux("-f /dev/null new-session -d -s s -x " + std::to_string(o.width) + " -y " + std::to_string(o.height) +
-             " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + quote(wrapped) +
-             " \\; set-option -s escape-time 10");
+             " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + quote(wrapped) + " \\; set-option -s escape-time 10");
     }
     // The server goes with the session, and its socket too (kill-server leaves it).
     ~TmuxSession() {
@@ -70,7 +70,9 @@ public:
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    std::string tmux(const std::string& args) const { return shell("tmux -u -L " + server_ + " " + args + " 2>/dev/null"); }
+    std::string tmux(const std::string& args) const {
+        return shell("tmux -u -L " + server_ + " " + args + " 2>/dev/null");
+    }
     // Key names as send-keys takes them: "F7", "C-F9", "M-x", "Enter", "Escape".
     // Keys sent together arrive as one burst, so Escape goes last: followed at
     // once by another key it reads as Alt with that key. Wait for the screen after it.

@@ -105,10 +105,8 @@ std::string to_utf8(std::string_view bytes) {
     out.reserve(bytes.size() * 2);
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out.push_back(c);  // ASCII and the control codes pass through
-        else
-            out += encode_utf8(kGlyphs[b]);
+        if (b < 0x80) out.push_back(c);  // ASCII and the control codes pass through
+        else out += encode_utf8(kGlyphs[b]);
     }
     return out;
 }

@@ -118,7 +118,8 @@ void key_down(FilePicker& p) {
 void key_right(FilePicker& p) {
     int count = p.entry_count, last = count - 1;
     if (p.selected >= last) return;
-    if ((p.selected - p.first_entry) / 10 < 2) move_to(p, p.first_entry, p.selected + 10 <= last ? p.selected + 10 : last);
+    if ((p.selected - p.first_entry) / 10 < 2)
+        move_to(p, p.first_entry, p.selected + 10 <= last ? p.selected + 10 : last);
     else if (p.first_entry + 40 <= count) move_to(p, p.first_entry + 10, p.selected + 10);
     else if (count > kListSlots) move_to(p, count - kListSlots, last);
     else move_to(p, p.first_entry, last);
@@ -193,8 +194,7 @@ void drive_mode(FilePicker& p) {
             picker_draw_strip(p);
             if (p.entry_count > 0) picker_draw_entry(p, p.selected, kHighlight);
             return;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -11,8 +11,8 @@
 
 constexpr int kPickerTop = 2, kPickerLeft = 14, kPickerBottom = 19, kPickerRight = 57;
 constexpr int kMaxEntries = 600;
-constexpr int kListSlots = 30;      // three columns of ten
-constexpr int kStripLabels = 7;     // drive labels shown at once
+constexpr int kListSlots = 30;   // three columns of ten
+constexpr int kStripLabels = 7;  // drive labels shown at once
 constexpr int kPathDisplayWidth = 39;
 constexpr uint8_t kAttrDirectory = 0x10, kAttrFile = 0x20;
 
@@ -27,12 +27,12 @@ struct DriveLabel {
 };
 
 struct FilePicker {
-    FramedWindow window;  // first, as in every window object
+    FramedWindow window;        // first, as in every window object
     std::string extension;      // of the files listed
     std::string help_line;      // CP866; empty: none
     std::string retry_message;  // CP866
     bool alt_f1_drive_mode = false;
-    bool shown = false;   // the window is open
+    bool shown = false;  // the window is open
     FileServices fs;
     int saved_drive = 0, saved_first_drive = 0;
     int failed = 0;

@@ -63,8 +63,8 @@ std::string working_directory() {
 bool lies_under(const std::string& path, const std::string& root) {
     if (root.empty()) return false;
     if (root == "/") return true;
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 bool ends_with_ext(const std::string& name, std::string_view ext) {

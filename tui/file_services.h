@@ -16,9 +16,9 @@ constexpr int kDriveCount = 2;
 constexpr int kDisplayNameWidth = 13;
 
 struct FileDrive {
-    char letter = 0;    // '/' or '~'
-    std::string root;   // "/" or the home directory; empty when absent
-    std::string cwd;    // this drive's current directory
+    char letter = 0;   // '/' or '~'
+    std::string root;  // "/" or the home directory; empty when absent
+    std::string cwd;   // this drive's current directory
 };
 
 struct FileServices {

@@ -79,7 +79,10 @@ KeyCode letter_key(int final, int mod) {
     case 'D': return nav_key(kLeft, mod);
     case 'H': return nav_key(kHome, mod);
     case 'F': return nav_key(kEnd, mod);
-    case 'P': case 'Q': case 'R': case 'S': return function_key(final - 'P' + 1, mod);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return function_key(final - 'P' + 1, mod);
     default: return 0;
     }
 }
@@ -87,15 +90,26 @@ KeyCode letter_key(int final, int mod) {
 // ESC [ n ~ (n: the first parameter).
 KeyCode tilde_key(int n, int mod) {
     switch (n) {
-    case 1: case 7: return nav_key(kHome, mod);
+    case 1:
+    case 7: return nav_key(kHome, mod);
     case 2: return nav_key(kIns, mod);
     case 3: return nav_key(kDel, mod);
-    case 4: case 8: return nav_key(kEnd, mod);
+    case 4:
+    case 8: return nav_key(kEnd, mod);
     case 5: return nav_key(kPgUp, mod);
     case 6: return nav_key(kPgDn, mod);
-    case 11: case 12: case 13: case 14: case 15: return function_key(n - 10, mod);
-    case 17: case 18: case 19: case 20: case 21: return function_key(n - 11, mod);
-    case 23: case 24: return function_key(n - 12, mod);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return function_key(n - 10, mod);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return function_key(n - 11, mod);
+    case 23:
+    case 24: return function_key(n - 12, mod);
     default: return 0;
     }
 }
@@ -132,16 +146,30 @@ KeyCode key_from_curses(int code) {
         return function_key(n % 12 + 1, kBankMods[n / 12]);
     }
     switch (code) {
-    case KEY_UP: case KEY_SR: return key::Up;
-    case KEY_DOWN: case KEY_SF: return key::Down;
-    case KEY_LEFT: case KEY_SLEFT: return key::Left;
-    case KEY_RIGHT: case KEY_SRIGHT: return key::Right;
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: return key::Home;
-    case KEY_END: case KEY_SEND: case KEY_C1: return key::End;
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return key::PgUp;
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return key::PgDn;
-    case KEY_IC: case KEY_SIC: return key::Ins;
-    case KEY_DC: case KEY_SDC: return key::Del;
+    case KEY_UP:
+    case KEY_SR: return key::Up;
+    case KEY_DOWN:
+    case KEY_SF: return key::Down;
+    case KEY_LEFT:
+    case KEY_SLEFT: return key::Left;
+    case KEY_RIGHT:
+    case KEY_SRIGHT: return key::Right;
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1: return key::Home;
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1: return key::End;
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3: return key::PgUp;
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3: return key::PgDn;
+    case KEY_IC:
+    case KEY_SIC: return key::Ins;
+    case KEY_DC:
+    case KEY_SDC: return key::Del;
     case KEY_BTAB: return key::ShiftTab;
     case KEY_BACKSPACE: return key::Backspace;
     case KEY_ENTER: return key::Enter;
@@ -154,7 +182,8 @@ KeyCode key_from_char(char32_t ch) {
     case '\r': return key::Enter;
     case '\n': return 0x1C0A;  // Ctrl+Enter
     case 27: return key::Esc;
-    case 8: case 127: return key::Backspace;
+    case 8:
+    case 127: return key::Backspace;
     case '\t': return key::Tab;
     case 0: return 0x0300;  // Ctrl+2
     case 28: return 0x2B1C;
@@ -163,7 +192,8 @@ KeyCode key_from_char(char32_t ch) {
     case 31: return 0x0C1F;
     default: break;
     }
-    if (ch >= 1 && ch <= 26) return static_cast<KeyCode>((key_for_char(static_cast<uint8_t>('a' + ch - 1)) & 0xFF00) | ch);
+    if (ch >= 1 && ch <= 26)
+        return static_cast<KeyCode>((key_for_char(static_cast<uint8_t>('a' + ch - 1)) & 0xFF00) | ch);
     if (ch < 127) return key_for_char(static_cast<uint8_t>(ch));
     int b = cp866::from_unicode(ch);
     return b >= 0x80 ? static_cast<KeyCode>(b) : 0;

@@ -18,8 +18,7 @@ namespace {
 
 // Console codes of the keys the editor handles itself.
 constexpr uint16_t kEnter = 0x000D, kEsc = 0x001B, kBackspace = 0x0008, kSpace = 0x0020;
-constexpr uint16_t kLeft = 0x4B00, kRight = 0x4D00, kHome = 0x4700, kEnd = 0x4F00, kIns = 0x5200,
-                   kDel = 0x5300;
+constexpr uint16_t kLeft = 0x4B00, kRight = 0x4D00, kHome = 0x4700, kEnd = 0x4F00, kIns = 0x5200, kDel = 0x5300;
 
 // The state of one edit. position = first_visible + cursor_col throughout.
 struct Edit {
@@ -109,9 +108,7 @@ void handle_key(Edit& e, uint16_t key) {
             step_back(e);
         }
         break;
-    case kBackspace:
-        backspace(e);
-        break;
+    case kBackspace: backspace(e); break;
     case kRight:
         if (e.position == len) {
             key = kSpace;
@@ -144,8 +141,7 @@ void handle_key(Edit& e, uint16_t key) {
             e.redraw = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (line_edit_filter && line_edit_filter(key)) enter_char(e, static_cast<char>(key & 0xFF));
 }

@@ -215,11 +215,8 @@ bool handle_key(MenuBar* m, KeyCode key, uint16_t& result) {
         if (!title->current_child || !title->current_child->selectable) return false;
         result = finish(m, title->current_child->id);
         return true;
-    case key::Esc:
-        result = finish(m, kEscResult);
-        return true;
-    default:
-        return false;
+    case key::Esc: result = finish(m, kEscResult); return true;
+    default: return false;
     }
 }
 
@@ -237,8 +234,7 @@ MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uin
     return m;
 }
 
-void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id,
-                    uint16_t column) {
+void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column) {
     if (!m) return;
     MenuNode* title = make_node(text, selectable, hot_key, id, column);
     if (!title) return;
@@ -248,8 +244,8 @@ void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode h
     m->last_title = title;
 }
 
-void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key,
-                   uint16_t id, uint16_t column) {
+void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key, uint16_t id,
+                   uint16_t column) {
     if (!m) return;
     MenuNode* title = m->first_title;
     while (title && title->id != title_id) title = title->next;
@@ -268,7 +264,8 @@ void menu_set_mark(MenuBar* m, uint16_t id, bool on) {
     if (!m) return;
     for (MenuNode* t = m->first_title; t; t = t->next)
         for (MenuNode* i = t->first_child; i; i = i->next)
-            if (i->id == id && i->selectable && i->text[0] != '\0') i->text[0] = static_cast<char>(on ? kMarkChar : ' ');
+            if (i->id == id && i->selectable && i->text[0] != '\0')
+                i->text[0] = static_cast<char>(on ? kMarkChar : ' ');
 }
 
 void menu_draw_bar(MenuBar* m, bool highlight, bool open) {

@@ -30,10 +30,9 @@ struct MenuBar {
 
 // Texts are CP866. Gives nullptr when no memory is left.
 MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column);
-void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id,
-                    uint16_t column);
-void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key,
-                   uint16_t id, uint16_t column);
+void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column);
+void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key, uint16_t id,
+                   uint16_t column);
 // Puts the mark √ (when on) or a blank in the first place of the text of the
 // selectable item id; its text is to begin with a blank. Seen when the
 // drop-down next opens.

@@ -117,16 +117,10 @@ void scr_putc(uint8_t ch) {
         return;
     case 10:
     case 11:
-    case 12:
-        next_row();
-        return;
-    case 13:
-        screen.col = 0;
-        return;
-    case 127:
-        return;
-    default:
-        break;
+    case 12: next_row(); return;
+    case 13: screen.col = 0; return;
+    case 127: return;
+    default: break;
     }
     if (!on_screen(screen.row, screen.col)) {
         // A cursor placed off the screen (row 25, say) writes nothing.

@@ -66,7 +66,7 @@ void scr_flush();
 
 // Keyboard service.
 KeyCode kbd_read();
-KeyCode kbd_peek();      // 0: no key; 0xFFFF: a waiting key whose code is 0
+KeyCode kbd_peek();  // 0: no key; 0xFFFF: a waiting key whose code is 0
 uint8_t kbd_shift();
 // Console input.
 int con_key_waiting();

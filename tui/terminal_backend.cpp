@@ -50,7 +50,7 @@ private:
     void arm_guard();
 
     SCREEN* screen_ = nullptr;
-    bool active_ = false;     // the terminal is ours (not given back)
+    bool active_ = false;  // the terminal is ours (not given back)
     bool too_small_ = false;
     bool shown_valid_ = false;
     Cell want_[kScreenRows * kScreenCols] = {};

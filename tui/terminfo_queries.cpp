@@ -1,7 +1,7 @@
 #include "tui/terminfo_queries.h"
 
-#include "tui/curses_api.h"
 #include <term.h>
+#include "tui/curses_api.h"
 
 namespace {
 

@@ -50,8 +50,7 @@ void window_draw_frame(const FrameSet& frame, int top, int left, int bottom, int
     scr_putc(frame.ch[4]);
 }
 
-void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom,
-                 int right) {
+void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom, int right) {
     // An open window is closed first, over the area it covers now.
     if (w.saved) window_close(w);
     w.top = static_cast<int16_t>(top);

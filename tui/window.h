@@ -25,11 +25,10 @@ struct FramedWindow {
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     Cell* saved_cells = nullptr;  // owned: the window and its shadow's covered area
     uint16_t attribute = 0;
-    uint16_t saved = 0;           // 1 while saved_cells is held
+    uint16_t saved = 0;  // 1 while saved_cells is held
 };
 
-void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom,
-                 int right);
+void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom, int right);
 void window_draw_frame(const FrameSet& frame, int top, int left, int bottom, int right);
 void window_close(FramedWindow& w);
 // Closes the window if open; releases the record itself when bit 0 of flags

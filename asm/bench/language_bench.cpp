@@ -71,9 +71,8 @@ program make_program() {
                           "\tmov m,a\r\n\tinx h\r\n\tdcr b\r\n",
                           c, c, (i + g) % 50);
             s += line;
-            std::snprintf(line, sizeof line,
-                          "\tlda T%d+1\r\n\tsta $+3\r\n\tcall L%d+0\r\n\trst %d\r\n\txra a\r\n", i, j,
-                          (i + g) % 8);
+            std::snprintf(line, sizeof line, "\tlda T%d+1\r\n\tsta $+3\r\n\tcall L%d+0\r\n\trst %d\r\n\txra a\r\n", i,
+                          j, (i + g) % 8);
             s += line;
 
             b.push_back(0x3E), b.push_back(uint8_t((block_at(j) & 0xFF) ^ k[c]));
@@ -91,8 +90,8 @@ program make_program() {
             b.push_back(uint8_t(0xC7 + 8 * ((i + g) % 8))), b.push_back(0xAF);
         }
         int j = (i * 7 + 3) % kBlocks;
-        std::snprintf(line, sizeof line, "T%d:\tdw L%d, T%d-L%d, %d*3\r\n\tdb 'Т%d', %d, -1\r\n\tds 2\r\n",
-                      i, i, j, j, i, i % 10, i % 256);
+        std::snprintf(line, sizeof line, "T%d:\tdw L%d, T%d-L%d, %d*3\r\n\tdb 'Т%d', %d, -1\r\n\tds 2\r\n", i, i, j, j,
+                      i, i % 10, i % 256);
         s += line;
         put16(b, block_at(i)), put16(b, kDataOffset), put16(b, unsigned(i) * 3);
         b.push_back(0x92), b.push_back(uint8_t('0' + i % 10)), b.push_back(uint8_t(i % 256)), b.push_back(0xFF);

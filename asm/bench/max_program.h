@@ -80,8 +80,10 @@ inline Item instruction(Random& r, bool label_use) {
         it.bytes = std::move(bytes);
     };
     if (label_use) {
-        static const struct { const char* name; uint8_t op; } kAddress[] = {
-            {"jmp", 0xC3}, {"call", 0xCD}, {"lda", 0x3A}, {"sta", 0x32}, {"lhld", 0x2A}, {"shld", 0x22}};
+        static const struct {
+            const char* name;
+            uint8_t op;
+        } kAddress[] = {{"jmp", 0xC3}, {"call", 0xCD}, {"lda", 0x3A}, {"sta", 0x32}, {"lhld", 0x2A}, {"shld", 0x22}};
         const int k = r.below(8);
         if (k < 6) {
             put(kAddress[k].name, "{}", {kAddress[k].op, 0, 0});
@@ -96,21 +98,33 @@ inline Item instruction(Random& r, bool label_use) {
     const unsigned byte = static_cast<unsigned>(r.below(256)), word = r.next() & 0xFFFF;
     static const char* const kAlu[] = {"add", "adc", "sub", "sbb", "ana", "xra", "ora", "cmp"};
     static const char* const kAluImm[] = {"adi", "aci", "sui", "sbi", "ani", "xri", "ori", "cpi"};
-    static const struct { const char* name; uint8_t op; } kImplied[] = {
-        {"nop", 0x00}, {"rlc", 0x07}, {"rrc", 0x0F}, {"ral", 0x17}, {"rar", 0x1F}, {"daa", 0x27},
-        {"cma", 0x2F}, {"stc", 0x37}, {"cmc", 0x3F}, {"xchg", 0xEB}, {"xthl", 0xE3}, {"sphl", 0xF9},
-        {"pchl", 0xE9}, {"ei", 0xFB}, {"di", 0xF3}, {"ret", 0xC9}, {"hlt", 0x76}};
+    static const struct {
+        const char* name;
+        uint8_t op;
+    } kImplied[] = {{"nop", 0x00},  {"rlc", 0x07}, {"rrc", 0x0F}, {"ral", 0x17},  {"rar", 0x1F},  {"daa", 0x27},
+                    {"cma", 0x2F},  {"stc", 0x37}, {"cmc", 0x3F}, {"xchg", 0xEB}, {"xthl", 0xE3}, {"sphl", 0xF9},
+                    {"pchl", 0xE9}, {"ei", 0xFB},  {"di", 0xF3},  {"ret", 0xC9},  {"hlt", 0x76}};
     const uint8_t lo = static_cast<uint8_t>(word & 0xFF), hi = static_cast<uint8_t>(word >> 8);
     switch (r.below(16)) {
-    case 0: case 1: case 2:
+    case 0:
+    case 1:
+    case 2:
         if (d == 6 && s == 6) return instruction(r, false);  // that would be HLT
         put("mov", reg(d) + "," + (r.below(2) ? " " : "") + reg(s), {static_cast<uint8_t>(0x40 | d << 3 | s)});
         break;
-    case 3: put("mvi", reg(d) + "," + number(byte, r), {static_cast<uint8_t>(0x06 | d << 3), static_cast<uint8_t>(byte)}); break;
-    case 4: case 5: put(kAlu[d], reg(s), {static_cast<uint8_t>(0x80 | d << 3 | s)}); break;
+    case 3:
+        put("mvi", reg(d) + "," + number(byte, r), {static_cast<uint8_t>(0x06 | d << 3), static_cast<uint8_t>(byte)});
+        break;
+    case 4:
+    case 5: put(kAlu[d], reg(s), {static_cast<uint8_t>(0x80 | d << 3 | s)}); break;
     case 6: put(kAluImm[d], number(byte, r), {static_cast<uint8_t>(0xC6 | d << 3), static_cast<uint8_t>(byte)}); break;
-    case 7: put(r.below(2) ? "inr" : "dcr", reg(d), {}); it.bytes = {static_cast<uint8_t>((it.text[0] == 'i' || it.text[0] == 'I' ? 0x04 : 0x05) | d << 3)}; break;
-    case 8: put("lxi", mixed_case(kPairs[p], r) + "," + number(word, r), {static_cast<uint8_t>(0x01 | p << 4), lo, hi}); break;
+    case 7:
+        put(r.below(2) ? "inr" : "dcr", reg(d), {});
+        it.bytes = {static_cast<uint8_t>((it.text[0] == 'i' || it.text[0] == 'I' ? 0x04 : 0x05) | d << 3)};
+        break;
+    case 8:
+        put("lxi", mixed_case(kPairs[p], r) + "," + number(word, r), {static_cast<uint8_t>(0x01 | p << 4), lo, hi});
+        break;
     case 9: {
         static const char* const kPairOps[] = {"inx", "dcx", "dad"};
         static const uint8_t kPairCodes[] = {0x03, 0x0B, 0x09};
@@ -120,7 +134,8 @@ inline Item instruction(Random& r, bool label_use) {
     }
     case 10: {
         const bool push = r.below(2);
-        put(push ? "push" : "pop", mixed_case(kStackPairs[p], r), {static_cast<uint8_t>((push ? 0xC5 : 0xC1) | p << 4)});
+        put(push ? "push" : "pop", mixed_case(kStackPairs[p], r),
+            {static_cast<uint8_t>((push ? 0xC5 : 0xC1) | p << 4)});
         break;
     }
     case 11: {
@@ -156,10 +171,9 @@ inline Item instruction(Random& r, bool label_use) {
 // opcodes, so that it stays in step and lists the whole image.
 inline bool is_one_byte_opcode(unsigned v) {
     static const unsigned kNot[] = {
-        0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38, 0xCB, 0xD9, 0xDD, 0xED, 0xFD,  // unassigned
-        0x06, 0x0E, 0x16, 0x1E, 0x26, 0x2E, 0x36, 0x3E, 0xC6, 0xCE, 0xD6, 0xDE,  // two bytes
-        0xE6, 0xEE, 0xF6, 0xFE, 0xDB, 0xD3,
-        0x01, 0x11, 0x21, 0x31, 0x22, 0x2A, 0x32, 0x3A, 0xC3, 0xCD,              // three bytes
+        0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38, 0xCB, 0xD9, 0xDD, 0xED, 0xFD,                          // unassigned
+        0x06, 0x0E, 0x16, 0x1E, 0x26, 0x2E, 0x36, 0x3E, 0xC6, 0xCE, 0xD6, 0xDE,                          // two bytes
+        0xE6, 0xEE, 0xF6, 0xFE, 0xDB, 0xD3, 0x01, 0x11, 0x21, 0x31, 0x22, 0x2A, 0x32, 0x3A, 0xC3, 0xCD,  // three bytes
         0xC2, 0xCA, 0xD2, 0xDA, 0xE2, 0xEA, 0xF2, 0xFA, 0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC};
     for (unsigned u : kNot)
         if (v == u) return false;

@@ -43,12 +43,11 @@ TEST_F(Assemble, EncodingTable) {
          bytes({0xCE, 1, 0xC6, 2, 0xE6, 3, 0xFE, 4, 0xDB, 5, 0xF6, 6, 0xD3, 7, 0xDE, 8, 0xD6, 9, 0xEE, 0x2C})},
         {"call 1 cc 2 cm 3 cnc 4 cnz 5 cp 6 cpe 7 cpo 8 cz 9 jc 10 jm 11 jmp 0ffffh jnc 13 jnz 14 jp 15 "
          "jpe 16 jpo 17 jz 18 lda 1234h lhld 20 shld 21 sta 22",
-         bytes({0xCD, 1,  0, 0xDC, 2,  0, 0xFC, 3,  0, 0xD4, 4,  0, 0xC4, 5,  0, 0xF4, 6,  0,
-                0xEC, 7,  0, 0xE4, 8,  0, 0xCC, 9,  0, 0xDA, 10, 0, 0xFA, 11, 0, 0xC3, 0xFF, 0xFF,
-                0xD2, 13, 0, 0xC2, 14, 0, 0xF2, 15, 0, 0xEA, 16, 0, 0xE2, 17, 0, 0xCA, 18, 0,
-                0x3A, 0x34, 0x12, 0x2A, 20, 0, 0x22, 21, 0, 0x32, 22, 0})},
-        {"adc b add c ana d cmp e ora h sbb l sub m xra a",
-         bytes({0x88, 0x81, 0xA2, 0xBB, 0xB4, 0x9D, 0x96, 0xAF})},
+         bytes({0xCD, 1,    0,    0xDC, 2,    0,    0xFC, 3,    0,    0xD4, 4,    0,    0xC4, 5,    0,    0xF4, 6,
+                0,    0xEC, 7,    0,    0xE4, 8,    0,    0xCC, 9,    0,    0xDA, 10,   0,    0xFA, 11,   0,    0xC3,
+                0xFF, 0xFF, 0xD2, 13,   0,    0xC2, 14,   0,    0xF2, 15,   0,    0xEA, 16,   0,    0xE2, 17,   0,
+                0xCA, 18,   0,    0x3A, 0x34, 0x12, 0x2A, 20,   0,    0x22, 21,   0,    0x32, 22,   0})},
+        {"adc b add c ana d cmp e ora h sbb l sub m xra a", bytes({0x88, 0x81, 0xA2, 0xBB, 0xB4, 0x9D, 0x96, 0xAF})},
         {"dcr b dcr a dcr m inr c inr l inr a", bytes({0x05, 0x3D, 0x35, 0x0C, 0x2C, 0x3C})},
         {"dad b dad sp dcx d dcx h inx b inx sp", bytes({0x09, 0x39, 0x1B, 0x2B, 0x03, 0x33})},
         {"ldax b ldax d", bytes({0x0A, 0x1A})},
@@ -117,8 +116,7 @@ TEST_F(Assemble, LineTableFollowsTheOperands) {
 }
 
 TEST_F(Assemble, LineEndStylesGiveTheSameNumbers) {
-    const char* lines[] = {"; header", "org 100h", "start: mvi a,1 ; one", "", "jmp start", "x: db 2",
-                           "  jmp nowhere"};
+    const char* lines[] = {"; header", "org 100h", "start: mvi a,1 ; one", "", "jmp start", "x: db 2", "  jmp nowhere"};
     std::vector<asmtest::run_result> runs;
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         std::string s;

@@ -71,8 +71,7 @@ TEST(DebugFileWriter, LargestImageKeepsEveryCount) {
     for (size_t i = 0; i < code.size(); ++i) code[i] = uint8_t(i * 7);
     std::vector<line_entry> table(line_table_size);
     for (size_t i = 0; i < table.size(); ++i) table[i] = {uint16_t(i + 40000), uint16_t(i * 4)};
-    std::string f = debug_file_bytes("p.dbg", table.data(), uint16_t(table.size()), code.data(),
-                                     uint16_t(code.size()));
+    std::string f = debug_file_bytes("p.dbg", table.data(), uint16_t(table.size()), code.data(), uint16_t(code.size()));
     ASSERT_EQ(f.size(), header("p.dbg").size() + 4 * table.size() + code.size() + 4);
     // Found from the end, as a reader does.
     size_t size = f.size();

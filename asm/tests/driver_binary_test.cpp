@@ -54,8 +54,7 @@ TEST_P(MrasProgram, ExampleAssemblesCleanly) {
     EXPECT_GE(rows, N) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, MrasProgram,
-                         ::testing::Values("demo", "count", "subroutine", "ports", "bcd"));
+INSTANTIATE_TEST_SUITE_P(Examples, MrasProgram, ::testing::Values("demo", "count", "subroutine", "ports", "bcd"));
 
 TEST(DriverProgram, DemoCodeImage) {
     temp_folder dir;

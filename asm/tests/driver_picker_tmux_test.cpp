@@ -18,7 +18,8 @@ TEST(DriverPickerTmux, MrasWithoutArgumentsPicksAndAssemblesASource) {
     if (!can_run()) GTEST_SKIP() << "needs tmux and " << kMras;
     TempDir t("picker");
     std::filesystem::create_directories(t.file("src"));
-    std::ofstream(t.file("src/count.asm")) << "\tmvi\tb,10\n\tmvi\ta,0\nagain:\tadd\tb\n\tdcr\tb\n\tjnz\tagain\n\thlt\n";
+    std::ofstream(t.file("src/count.asm"))
+        << "\tmvi\tb,10\n\tmvi\ta,0\nagain:\tadd\tb\n\tdcr\tb\n\tjnz\tagain\n\thlt\n";
     std::ofstream(t.file("notes.txt")) << "\tNOP\n";
     TmuxSession pane({.command = TmuxSession::quote(kMras), .dir = t.path()});
     ASSERT_TRUE(pane.wait_for("Drive:")) << pane.capture();

@@ -114,7 +114,8 @@ TEST(DriverRun, FilesOfAProgramAtOneHundredHex) {
     EXPECT_EQ(lst.substr(lst.size() - rows.size()), rows);
     EXPECT_EQ(lst.find("\t01"), std::string::npos);
     std::string dbg = read_file("o.dbg");
-    std::string tail = " o.dbg" + std::string("\x02\x00\x00\x00\x03\x00\x02\x00\x3E\x05\xC3\x00\x01\x02\x00\x05\x00", 17);
+    std::string tail =
+        " o.dbg" + std::string("\x02\x00\x00\x00\x03\x00\x02\x00\x3E\x05\xC3\x00\x01\x02\x00\x05\x00", 17);
     ASSERT_GT(dbg.size(), tail.size());
     EXPECT_EQ(dbg.substr(dbg.size() - tail.size()), tail);
 }
@@ -221,8 +222,8 @@ TEST(DriverNames, ExtensionTestAndOutputNames) {
 }  // namespace
 
 TEST(DriverOptions, HexAndPrnBeforeOrAfterTheName) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--hex", "o.asm", "--prn"},
-                                          {"o.asm", "--prn", "--hex"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--hex", "o.asm", "--prn"}, {"o.asm", "--prn", "--hex"}}) {
         temp_folder dir;
         write_file("o.asm", "start: jmp start\n");
         result r = run(args);

@@ -13,23 +13,22 @@ inline const std::string kUsage = "\n" + kTitle + "\n" +
                                   "\n for help type :\n                    mras -? \n"
                                   "\n  ·∙--────────────────═══════──────────────---∙·\n\n";
 
-inline const std::string kHelp =
-    "\n" + kTitle + "\n" + kAuthors + "\n" +
-    "\n Это компилятор ассемблера для К580ВМ80А :\n"
-    "\n\n синтаксис :\n"
-    "            mras  \n"
-    "            mras  -? \n"
-    "            mras  filename<.asm> \n"
-    "            mras  [--hex] [--prn] filename<.asm> [--hex] [--prn] \n\n"
-    "   - проверка ошибок;\n············ file.asm\n"
-    "   - генерация листинга команд в Hex. форме;\n············ file.lst\n"
-    "   - генерация файла для отладчика;\n············ file.dbg\n"
-    "   - таблица меток и констант для отладчика;\n············ file.sym\n"
-    "   - ключ --hex : файл в формате Intel HEX;\n············ file.hex\n"
-    "   - ключ --prn : листинг с исходным текстом (UTF-8);\n············ file.prn\n"
-    "\n\n Пример    :\n"
-    "            mras  my_progr.asm \n"
-    "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n";
+inline const std::string kHelp = "\n" + kTitle + "\n" + kAuthors + "\n" +
+                                 "\n Это компилятор ассемблера для К580ВМ80А :\n"
+                                 "\n\n синтаксис :\n"
+                                 "            mras  \n"
+                                 "            mras  -? \n"
+                                 "            mras  filename<.asm> \n"
+                                 "            mras  [--hex] [--prn] filename<.asm> [--hex] [--prn] \n\n"
+                                 "   - проверка ошибок;\n············ file.asm\n"
+                                 "   - генерация листинга команд в Hex. форме;\n············ file.lst\n"
+                                 "   - генерация файла для отладчика;\n············ file.dbg\n"
+                                 "   - таблица меток и констант для отладчика;\n············ file.sym\n"
+                                 "   - ключ --hex : файл в формате Intel HEX;\n············ file.hex\n"
+                                 "   - ключ --prn : листинг с исходным текстом (UTF-8);\n············ file.prn\n"
+                                 "\n\n Пример    :\n"
+                                 "            mras  my_progr.asm \n"
+                                 "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n";
 
 inline const std::string kWrongName = "\n Входной файл должен иметь имя : ' *.asm '\n Try again. \n";
 

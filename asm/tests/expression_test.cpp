@@ -34,22 +34,62 @@ TEST(Expressions, OperatorsPrecedenceAndWrap) {
     temp_folder folder;
     const value_case cases[] = {
         // each operator
-        {"1+2", 3}, {"5-7", 0xFFFE}, {"6*7", 42}, {"100/7", 14}, {"100 mod 7", 2},
-        {"1 shl 4", 16}, {"100h shr 4", 0x10}, {"not 0", 0xFFFF}, {"0f0h and 3ch", 0x30},
-        {"0f0h or 0fh", 0xFF}, {"0ffh xor 0fh", 0xF0}, {"high 1234h", 0x12}, {"low 1234h", 0x34},
-        {"+5", 5}, {"-5", 0xFFFB}, {"--5", 5},
+        {"1+2", 3},
+        {"5-7", 0xFFFE},
+        {"6*7", 42},
+        {"100/7", 14},
+        {"100 mod 7", 2},
+        {"1 shl 4", 16},
+        {"100h shr 4", 0x10},
+        {"not 0", 0xFFFF},
+        {"0f0h and 3ch", 0x30},
+        {"0f0h or 0fh", 0xFF},
+        {"0ffh xor 0fh", 0xF0},
+        {"high 1234h", 0x12},
+        {"low 1234h", 0x34},
+        {"+5", 5},
+        {"-5", 0xFFFB},
+        {"--5", 5},
         // precedence, highest first: () HIGH/LOW, * / MOD SHL SHR, + -, NOT, AND, OR/XOR
-        {"2+3*4", 14}, {"(2+3)*4", 20}, {"high 1234h+1", 0x13}, {"high (1234h+100h)", 0x13},
-        {"8 shr 1+1", 5}, {"1+2 shl 3", 17}, {"1 or 2 and 3", 3}, {"not 1 and 3", 2},
-        {"not 1+1", 0xFFFD}, {"6 xor 3 or 8", 0x0D}, {"-2*3", 0xFFFA}, {"10-2-3", 5},
-        {"100/10/5", 2}, {"((((7))))", 7}, {"LOW(0ABCDH)", 0xCD},
+        {"2+3*4", 14},
+        {"(2+3)*4", 20},
+        {"high 1234h+1", 0x13},
+        {"high (1234h+100h)", 0x13},
+        {"8 shr 1+1", 5},
+        {"1+2 shl 3", 17},
+        {"1 or 2 and 3", 3},
+        {"not 1 and 3", 2},
+        {"not 1+1", 0xFFFD},
+        {"6 xor 3 or 8", 0x0D},
+        {"-2*3", 0xFFFA},
+        {"10-2-3", 5},
+        {"100/10/5", 2},
+        {"((((7))))", 7},
+        {"LOW(0ABCDH)", 0xCD},
         // unsigned 16-bit arithmetic
-        {"0ffffh+2", 1}, {"0-1", 0xFFFF}, {"300h*100h", 0}, {"-4/2", 0xFFFE}, {"(-4)/2", 0x7FFE},
-        {"(0-1) mod 10", 5}, {"1 shl 16", 0}, {"(-1) shr 15", 1}, {"-1 shr 15", 0},
+        {"0ffffh+2", 1},
+        {"0-1", 0xFFFF},
+        {"300h*100h", 0},
+        {"-4/2", 0xFFFE},
+        {"(-4)/2", 0x7FFE},
+        {"(0-1) mod 10", 5},
+        {"1 shl 16", 0},
+        {"(-1) shr 15", 1},
+        {"-1 shr 15", 0},
         // number words and character constants
-        {"101b", 5}, {"17o", 15}, {"17Q", 15}, {"99d", 99}, {"0FFH", 255}, {"ffh", 255},
-        {"65535", 0xFFFF}, {"'A'", 0x41}, {"'AB'", 0x4142}, {"''''", 0x27}, {"'0'+5", 0x35},
-        {"'Я'", 0x9F}, {"'\x9F'", 0x9F},  // UTF-8 or CP866 source, CP866 value
+        {"101b", 5},
+        {"17o", 15},
+        {"17Q", 15},
+        {"99d", 99},
+        {"0FFH", 255},
+        {"ffh", 255},
+        {"65535", 0xFFFF},
+        {"'A'", 0x41},
+        {"'AB'", 0x4142},
+        {"''''", 0x27},
+        {"'0'+5", 0x35},
+        {"'Я'", 0x9F},
+        {"'\x9F'", 0x9F},  // UTF-8 or CP866 source, CP866 value
     };
     for (const auto& c : cases) {
         std::string output;
@@ -64,23 +104,29 @@ TEST(Expressions, NumberWords) {
         number_word kind;
         uint16_t value;
     } cases[] = {
-        {"0", number_word::value, 0},        {"65535", number_word::value, 0xFFFF},
-        {"65536", number_word::too_big, 0},  {"70000", number_word::too_big, 0},
-        {"10000h", number_word::too_big, 0}, {"ffh", number_word::value, 255},
-        {"1010B", number_word::value, 10},   {"12d", number_word::value, 12},
-        {"777o", number_word::value, 511},   {"12q", number_word::value, 10},
-        {"0bh", number_word::value, 11},     {"102b", number_word::none, 0},
-        {"bad", number_word::none, 0},       {"b", number_word::none, 0},
-        {"face", number_word::none, 0},      {"19o", number_word::none, 0},
+        {"0", number_word::value, 0},
+        {"65535", number_word::value, 0xFFFF},
+        {"65536", number_word::too_big, 0},
+        {"70000", number_word::too_big, 0},
+        {"10000h", number_word::too_big, 0},
+        {"ffh", number_word::value, 255},
+        {"1010B", number_word::value, 10},
+        {"12d", number_word::value, 12},
+        {"777o", number_word::value, 511},
+        {"12q", number_word::value, 10},
+        {"0bh", number_word::value, 11},
+        {"102b", number_word::none, 0},
+        {"bad", number_word::none, 0},
+        {"b", number_word::none, 0},
+        {"face", number_word::none, 0},
+        {"19o", number_word::none, 0},
         {"1111111111111111b", number_word::value, 0xFFFF},
         {"11111111111111111b", number_word::too_big, 0},
     };
     for (auto& c : cases) {
         uint16_t v = 0;
         EXPECT_EQ(read_number_word(c.word, v), c.kind) << c.word;
-        if (c.kind == number_word::value) {
-            EXPECT_EQ(v, c.value) << c.word;
-        }
+        if (c.kind == number_word::value) { EXPECT_EQ(v, c.value) << c.word; }
     }
 }
 
@@ -92,8 +138,7 @@ TEST(Expressions, ForwardReferencesAndDirectives) {
         std::vector<uint8_t> code;
     } cases[] = {
         {"org 100h\nnop\ndw $\njmp $", bytes({0x00, 0x01, 0x01, 0xC3, 0x03, 0x01})},
-        {"mvi a,later+1\nlxi h,later*2\nadi -later\nlater equ 5",
-         bytes({0x3E, 6, 0x21, 10, 0, 0xC6, 0xFB})},
+        {"mvi a,later+1\nlxi h,later*2\nadi -later\nlater equ 5", bytes({0x3E, 6, 0x21, 10, 0, 0xC6, 0xFB})},
         {"lxi h,tab+2\ntab: dw tab, high tab, low tab", bytes({0x21, 5, 0, 3, 0, 0, 0, 3, 0})},
         {"db 'ab', 0dh, 'c'+1, -1, 255, -256", bytes({'a', 'b', 0x0D, 'd', 0xFF, 0xFF, 0x00})},
         {"db 'Пр', ''''", bytes({0x8F, 0xE0, 0x27})},
@@ -149,7 +194,8 @@ TEST(Expressions, ErrorsWithTheirLines) {
         {"nop\nds b", "Ошибка в строке N 2 \nнеправильный параметр: 'b' директивы DS \nпараметром может быть число\n"},
         {"nop\ndw nop",
          "Ошибка в строке N 2 \nнеправильный параметр: 'nop' директивы DW \nпараметром может быть адрес (2 байта)\n"},
-        {"nop\nx equ a", "Ошибка в строке N 2 \nнеправильный параметр: 'a' директивы EQU \nпараметром может быть число\n"},
+        {"nop\nx equ a",
+         "Ошибка в строке N 2 \nнеправильный параметр: 'a' директивы EQU \nпараметром может быть число\n"},
         {"nop\nequ 5", "Ошибка в строке 2\nу директивы EQU нет имени\n"},
         {"nop\n+nop", "Ошибка в строке 2\nлишний знак '+'\n"},
         // names that are words of the language
@@ -168,7 +214,8 @@ TEST(Expressions, ErrorsWithTheirLines) {
          "Ошибка в строке N 2 \nнеправильный параметр: '' команды jmp \nпараметром может быть адрес (2 байт)\n"},
         {"mvi a,1\njmp",  // the text is the last word read, as always
          "Ошибка в строке N 2 \nнеправильный параметр: 'jmp' команды jmp \nпараметром может быть адрес (2 байт)\n"},
-        {"nop\nmov a,\n\n", "Ошибка в строке N 2 \n(команда mov) параметр ''\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
+        {"nop\nmov a,\n\n",
+         "Ошибка в строке N 2 \n(команда mov) параметр ''\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
     };
     for (auto& c : cases) {
         auto r = assemble_text(c.source);

@@ -98,21 +98,17 @@ TEST_F(LabelList, ScratchFileLayout) {
     auto image = [&](int k) { return file.substr(11 + 78 * k, 78); };
     // header: number, state, tail, free, last, found; then the records
     // (previous, next, tag, deleted, size, payload); links are image offsets.
-    std::string a1 = bytes_of({1, 0, 1, 0, 0, 0, 14, 0, 0, 0, 41, 0, 0, 0, 0, 0, 0, 0,
-                               0, 0, 0, 0, 41, 0, 0, 0, 0, 0, 0, 0, 9, 0,
-                               1, 0, 0x34, 0x12, 5, 0, 'a', 'b', 0,
-                               18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0,
-                               2, 0, 0x02, 0x01, 6, 0, 'c', 'd', 0});
+    std::string a1 = bytes_of({1,  0, 1, 0, 0, 0, 14, 0, 0, 0, 41, 0, 0,    0,    0,    0, 0,   0,   0,   0,  0, 0,
+                               41, 0, 0, 0, 0, 0, 0,  0, 9, 0, 1,  0, 0x34, 0x12, 5,    0, 'a', 'b', 0,   18, 0, 0,
+                               0,  0, 0, 0, 0, 0, 0,  0, 0, 9, 0,  2, 0,    0x02, 0x01, 6, 0,   'c', 'd', 0});
     a1.resize(78, '\0');
     EXPECT_EQ(image(0), a1);
-    std::string a2 = bytes_of({2, 0, 1, 0, 1, 0, 37, 0, 0, 0, 18, 0, 0, 0, 0, 0, 0, 0,
-                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0,
-                               3, 0, 9, 0, 7, 0, 'e', 'f', 0});
+    std::string a2 = bytes_of({2, 0, 1, 0, 1, 0, 37, 0, 0, 0, 18, 0, 0, 0, 0, 0, 0, 0,   0,   0, 0,
+                               0, 0, 0, 0, 0, 0, 0,  0, 0, 9, 0,  3, 0, 9, 0, 7, 0, 'e', 'f', 0});
     a2.resize(78, '\0');
     EXPECT_EQ(image(1), a2);
-    std::string b1 = bytes_of({1, 0, 1, 0, 1, 0, 38, 0, 0, 0, 18, 0, 0, 0, 0, 0, 0, 0,
-                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0,
-                               1, 0, 0xEF, 0xBE, 0xFF, 0x01, 'x', 0});
+    std::string b1 = bytes_of({1, 0, 1, 0, 1, 0, 38, 0, 0, 0, 18, 0, 0, 0, 0,    0,    0,    0,    0,   0,
+                               0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 8,  0, 1, 0, 0xEF, 0xBE, 0xFF, 0x01, 'x', 0});
     b1.resize(78, '\0');
     EXPECT_EQ(image(2), b1);
 }

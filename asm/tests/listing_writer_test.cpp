@@ -33,9 +33,7 @@ std::string expected_title() {
     return cp866::from_utf8(t);
 }
 
-std::string listing_of(std::vector<uint8_t> image) {
-    return listing_bytes(image.data(), uint16_t(image.size()));
-}
+std::string listing_of(std::vector<uint8_t> image) { return listing_bytes(image.data(), uint16_t(image.size())); }
 
 std::string rows_of(std::vector<uint8_t> image) {
     std::string s = listing_of(std::move(image));
@@ -66,16 +64,19 @@ TEST(ListingWriter, Rows) {
     const row_case cases[] = {
         {"mvi a,5", {0x3E, 0x05}, "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n"},
         {"jmp 1234h", {0xC3, 0x34, 0x12}, "\t0000\t\tC3\t\tJMP\t 34 12\r\n"},
-        {"xthl then E4", {0xE3, 0xE4, 0x01, 0x02},
-         "\t0000\t\tE3\t\tXTHL\r\n\t0001\t\tE4\t\tCPO\t 01 02\r\n"},
+        {"xthl then E4", {0xE3, 0xE4, 0x01, 0x02}, "\t0000\t\tE3\t\tXTHL\r\n\t0001\t\tE4\t\tCPO\t 01 02\r\n"},
         {"db 0c3h, nop, nop", {0xC3, 0x00, 0x00}, "\t0000\t\tC3\t\tJMP\t 00 00\r\n"},
-        {"mov, lxi, rst, pop psw", {0x7E, 0x31, 0x00, 0xF0, 0xFF, 0xF1},
-         "\t0000\t\t7E\t\tMOV\t A,\t M\r\n\t0001\t\t31\t\tLXI\t SP\t 00 F0\r\n"
-         "\t0004\t\tFF\t\tRST\t 7\r\n\t0005\t\tF1\t\tPOP\t PSW\r\n",
+        {
+            "mov, lxi, rst, pop psw",
+            {0x7E, 0x31, 0x00, 0xF0, 0xFF, 0xF1},
+            "\t0000\t\t7E\t\tMOV\t A,\t M\r\n\t0001\t\t31\t\tLXI\t SP\t 00 F0\r\n"
+            "\t0004\t\tFF\t\tRST\t 7\r\n\t0005\t\tF1\t\tPOP\t PSW\r\n",
         },
-        {"db 8 is listed as data and the rows go on", {0x00, 0x08, 0x00, 0xCB},
+        {"db 8 is listed as data and the rows go on",
+         {0x00, 0x08, 0x00, 0xCB},
          "\t0000\t\t00\t\tNOP\r\n\t0001\t\t08\t\tDB\r\n\t0002\t\t00\t\tNOP\r\n\t0003\t\tCB\t\tDB\r\n"},
-        {"operands cut off by the end read as 0", {0x00, 0xCD, 0x05},
+        {"operands cut off by the end read as 0",
+         {0x00, 0xCD, 0x05},
          "\t0000\t\t00\t\tNOP\r\n\t0001\t\tCD\t\tCALL\t 05 00\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(rows_of(c.image), c.rows) << c.what;
@@ -108,14 +109,27 @@ TEST(ListingWriter, OpcodeTableFollowsTheInstructionFields) {
             switch (s) {
             case 4: text = one("INR", r[d]); break;
             case 5: text = one("DCR", r[d]); break;
-            case 6: text = std::string("MVI\t ") + r[d] + ","; len = 2; break;
+            case 6:
+                text = std::string("MVI\t ") + r[d] + ",";
+                len = 2;
+                break;
             case 1:
                 if (op & 8) text = one("DAD", rp[p]);
-                else { text = one("LXI", rp[p]); len = 3; }
+                else {
+                    text = one("LXI", rp[p]);
+                    len = 3;
+                }
                 break;
             case 3: text = one(op & 8 ? "DCX" : "INX", rp[p]); break;
-            case 7: { const char* t[] = {"RLC", "RRC", "RAL", "RAR", "DAA", "CMA", "STC", "CMC"}; text = t[d]; break; }
-            case 0: text = op == 0 ? "NOP" : ""; len = op == 0 ? 1 : 0; break;
+            case 7: {
+                const char* t[] = {"RLC", "RRC", "RAL", "RAR", "DAA", "CMA", "STC", "CMC"};
+                text = t[d];
+                break;
+            }
+            case 0:
+                text = op == 0 ? "NOP" : "";
+                len = op == 0 ? 1 : 0;
+                break;
             case 2: {
                 const char* t[] = {"STAX\t B", "LDAX\t B", "STAX\t D", "LDAX\t D", "SHLD", "LHLD", "STA", "LDA"};
                 text = t[d];
@@ -126,18 +140,35 @@ TEST(ListingWriter, OpcodeTableFollowsTheInstructionFields) {
         } else {
             switch (s) {
             case 0: text = std::string("R") + cond[d]; break;
-            case 2: text = std::string("J") + cond[d]; len = 3; break;
-            case 4: text = std::string("C") + cond[d]; len = 3; break;
+            case 2:
+                text = std::string("J") + cond[d];
+                len = 3;
+                break;
+            case 4:
+                text = std::string("C") + cond[d];
+                len = 3;
+                break;
             case 7: text = "RST\t " + std::to_string(d); break;
-            case 6: { const char* t[] = {"ADI", "ACI", "SUI", "SBI", "ANI", "XRI", "ORI", "CPI"}; text = t[d]; len = 2; break; }
+            case 6: {
+                const char* t[] = {"ADI", "ACI", "SUI", "SBI", "ANI", "XRI", "ORI", "CPI"};
+                text = t[d];
+                len = 2;
+                break;
+            }
             case 1:
                 if (!(op & 8)) text = one("POP", p == 3 ? "PSW" : rp[p]);
-                else { const char* t[] = {"RET", "", "PCHL", "SPHL"}; text = t[p]; len = p == 1 ? 0 : 1; }
+                else {
+                    const char* t[] = {"RET", "", "PCHL", "SPHL"};
+                    text = t[p];
+                    len = p == 1 ? 0 : 1;
+                }
                 break;
             case 5:
                 if (!(op & 8)) text = one("PUSH", p == 3 ? "PSW" : rp[p]);
-                else if (op == 0xCD) { text = "CALL"; len = 3; }
-                else len = 0;
+                else if (op == 0xCD) {
+                    text = "CALL";
+                    len = 3;
+                } else len = 0;
                 break;
             case 3: {
                 const char* t[] = {"JMP", "", "OUT", "IN", "XTHL", "XCHG", "DI", "EI"};
@@ -150,9 +181,7 @@ TEST(ListingWriter, OpcodeTableFollowsTheInstructionFields) {
         }
         listing_opcode got = listing_opcode_of(uint8_t(op));
         ASSERT_EQ(got.length, len) << std::hex << op;
-        if (len) {
-            EXPECT_EQ(std::string(got.text), text) << std::hex << op;
-        }
+        if (len) { EXPECT_EQ(std::string(got.text), text) << std::hex << op; }
     }
     // The undefined ones, listed.
     for (int op : {0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38, 0xCB, 0xD9, 0xDD, 0xED, 0xFD})
@@ -165,8 +194,7 @@ TEST(ListingWriter, WritesTheFileAndSaysSo) {
     std::vector<uint8_t> image = {0x3E, 0x05, 0x76};
     EXPECT_EQ(write_listing("PROG.lst", image.data(), 3, out.file()), 1);
     EXPECT_EQ(out.text(), "\nCreate list-file  : \n·······PROG.lst\n");
-    EXPECT_EQ(read_file("PROG.lst"),
-              expected_title() + "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n\t0002\t\t76\t\tHLT\r\n");
+    EXPECT_EQ(read_file("PROG.lst"), expected_title() + "\t0000\t\t3E\t\tMVI\t A,\t 05\r\n\t0002\t\t76\t\tHLT\r\n");
 }
 
 TEST(ListingWriter, UndefinedOpcodeIsListedAsData) {
@@ -207,8 +235,7 @@ TEST(ListingWriter, ShortWriteLeavesNoFile) {
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, 0);
     std::string text = out.text();
-    EXPECT_EQ(text.rfind("\nCreate list-file  : \n·······p.lst\n\n\ncan't write file 'p.lst' : ", 0), 0u)
-        << text;
+    EXPECT_EQ(text.rfind("\nCreate list-file  : \n·······p.lst\n\n\ncan't write file 'p.lst' : ", 0), 0u) << text;
     EXPECT_NE(text.find(", nothing replaced\n\n"), std::string::npos) << text;
     EXPECT_NE(access("p.lst", F_OK), 0);
     EXPECT_TRUE(std::filesystem::is_empty("."));  // nor a temporary file

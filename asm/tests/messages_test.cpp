@@ -37,7 +37,8 @@ TEST(MessageCatalogue, PrintsArgumentsInPlace) {
         captured_output out;
         say<msg::write_failed>(out.file(), file_name{"d\xff\xd0\x9f.lst"}, "No space left on device");
         // A byte that is not UTF-8 is shown in octal; the valid П stays.
-        EXPECT_EQ(out.text(), "\n\ncan't write file 'd\\377\xd0\x9f.lst' : No space left on device, nothing replaced\n\n");
+        EXPECT_EQ(out.text(),
+                  "\n\ncan't write file 'd\\377\xd0\x9f.lst' : No space left on device, nothing replaced\n\n");
     }
     {
         captured_output out;

@@ -16,18 +16,14 @@ TEST(Operands, ParseNumber) {
         bool is_number;
         uint16_t value;
     } cases[] = {
-        {"0", true, 0},          {"65535", true, 0xFFFF}, {"70000", false, 0},
-        {"0ffh", true, 255},     {"ffh", true, 255},      {"0FFFFH", true, 0xFFFF},
-        {"12345h", false, 0},    {"0ah", true, 10},      {"h", false, 0},
-        {"face", false, 0},      {"0fxh", false, 0},      {"12a", false, 0},
-        {"1h2", false, 0},       {"", false, 0},
+        {"0", true, 0},           {"65535", true, 0xFFFF}, {"70000", false, 0}, {"0ffh", true, 255}, {"ffh", true, 255},
+        {"0FFFFH", true, 0xFFFF}, {"12345h", false, 0},    {"0ah", true, 10},   {"h", false, 0},     {"face", false, 0},
+        {"0fxh", false, 0},       {"12a", false, 0},       {"1h2", false, 0},   {"", false, 0},
     };
     for (auto& c : cases) {
         uint16_t v = 0;
         EXPECT_EQ(parse_number(c.word, v), c.is_number) << c.word;
-        if (c.is_number) {
-            EXPECT_EQ(v, c.value) << c.word;
-        }
+        if (c.is_number) { EXPECT_EQ(v, c.value) << c.word; }
     }
 }
 
@@ -44,7 +40,8 @@ TEST(Operands, MnemonicTableIsSortedAndComplete) {
 // Every message of the pass, with its exact text and line.
 TEST(Operands, Messages) {
     temp_folder folder;
-    const std::string B1b = "Ошибка в строке N 3 \nкоманда mvi параметр 'b'\n параметром может быть только число (байт)\n";
+    const std::string B1b =
+        "Ошибка в строке N 3 \nкоманда mvi параметр 'b'\n параметром может быть только число (байт)\n";
     struct {
         const char* source;
         int ok;
@@ -95,7 +92,8 @@ TEST(Operands, Messages) {
         {"nop\r\n\r\n db x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
         {"org 100h\r\nnop\r\n org 2", 1, "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"},
         {"nop\r\n\r\n 0FFh", 1,
-         "Предупреждение к строке N 3 \nзапись: '0ffh'воспринимается как HEX-число...\n..игнорирую...работаю дальше...\n"},
+         "Предупреждение к строке N 3 \nзапись: '0ffh'воспринимается как HEX-число...\n..игнорирую...работаю "
+         "дальше...\n"},
         {"nop\r\n\r\n 5", 1, "Предупреждение к строке N 3 \nзапись: '5'\n..игнорирую...просто игнорирую...\n"},
         {"nop\r\n\r\n b", 1, "Предупреждение к строке N 3 \nзапись: 'b'\n..игнорирую...просто игнорирую...\n"},
         {"nop\r\n\r\n :", 1, "Предупреждение к строке N 3 \nзапись: 'nop'\n..игнорирую...просто игнорирую...\n"},

@@ -70,7 +70,8 @@ TEST_F(Reader, WordsAndMarks) {
         {"loop:", {{0, "loop", 1}, {222, "loop", 1}, {0, "", 1}, {-1, "", 1}}},
         {"nop;x", {{0, "nop", 1}, {223, "nop", 1}, {0, "x", 1}, {-1, "", 1}}},
         {"mvi a,-5", {{0, "mvi", 1}, {0, "a", 1}, {',', "a", 1}, {'-', "a", 1}, {0, "5", 1}, {-1, "", 1}}},
-        {"Ab_9 $x+y\x80z", {{0, "Ab_9", 1}, {'$', "Ab_9", 1}, {0, "x", 1}, {'+', "x", 1}, {0, "y", 1}, {0, "z", 1}, {-1, "", 1}}},
+        {"Ab_9 $x+y\x80z",
+         {{0, "Ab_9", 1}, {'$', "Ab_9", 1}, {0, "x", 1}, {'+', "x", 1}, {0, "y", 1}, {0, "z", 1}, {-1, "", 1}}},
         {"a\r\n\r\nb", {{0, "a", 1}, {0, "b", 3}, {-1, "", 3}}},
     };
     for (auto& c : cases) EXPECT_EQ(tokens_of(c.source), c.expected) << c.source;
@@ -78,8 +79,8 @@ TEST_F(Reader, WordsAndMarks) {
 
 TEST_F(Reader, SeparatorClasses) {
     for (int c = 0; c < 256; ++c) {
-        bool word_char = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         c == '_' || c == ':' || c == ';';
+        bool word_char = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                         c == ':' || c == ';';
         EXPECT_EQ(scanner::is_separator(c), !word_char) << c;
     }
 }
@@ -117,8 +118,8 @@ TEST_F(Reader, UngetStepsBackOverLineEnds) {
 // Every line-end style gives the same tokens on the same lines, wherever the
 // refills fall (small buffers move the boundaries through CR LF pairs).
 TEST_F(Reader, LineEndStylesCountAlike) {
-    const std::vector<std::string> lines = {"\torg 100h", "start: mvi a,5 ; five", "",
-                                            "  jmp start", "db 1", ";", "x:", "  nop nop"};
+    const std::vector<std::string> lines = {
+        "\torg 100h", "start: mvi a,5 ; five", "", "  jmp start", "db 1", ";", "x:", "  nop nop"};
     auto with = [&](const char* eol) {
         std::string s;
         for (auto& l : lines) s += l + eol;
@@ -186,8 +187,8 @@ TEST_F(Reader, LineCountPastThirtyTwoBits) {
     std::vector<line_number> lines;
     while (b.getc() != 0xFF || !b.at_end()) lines.push_back(b.line());
     // a LF b CR LF c CR d LF: a CR LF counts at its CR.
-    EXPECT_EQ(lines, (std::vector<line_number>{start, start + 1, start + 1, start + 2, start + 2, start + 2,
-                                               start + 3, start + 3, start + 4}));
+    EXPECT_EQ(lines, (std::vector<line_number>{start, start + 1, start + 1, start + 2, start + 2, start + 2, start + 3,
+                                               start + 3, start + 4}));
     b.set_line(4294967296LL);  // 2^32
     b.unget();
     EXPECT_EQ(b.line(), 4294967296LL);  // nothing after the end to step back over

@@ -53,7 +53,7 @@ void BM_FullSpeedRun(benchmark::State& state) {
 std::vector<uint8_t> loop_subroutine() {
     std::vector<uint8_t> code = kLoop.code;
     for (const size_t jump_high : {0x0Cu, 0x10u, 0x14u}) code[jump_high] = 0x01;  // the JNZ targets into 01xxh
-    code.back() = 0xC9;                                                             // RET for HLT
+    code.back() = 0xC9;                                                           // RET for HLT
     return code;
 }
 const uint8_t kCall[] = {0xCD, 0x00, 0x01};

@@ -61,7 +61,8 @@ public:
         const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
         char buffer[65536];
         for (;;) {
-            const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
+            const int left =
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
             struct pollfd p = {master_, POLLIN, 0};
             const int ready = poll(&p, 1, std::max(0, left));
             if (ready > 0) {
@@ -129,7 +130,8 @@ Timing run_once(const std::string& mrdb, const std::string& dir, const LoopProgr
     if (!s.start(mrdb, dir, "loop.dbg")) return t;
     const std::string zero = ten_digits(0), expected = ten_digits(p.states);
     // The first full frame: menu bar, status row and the zero counter drawn.
-    if (!s.read_until([&] { return !s.screen.row_blank(0) && !s.screen.row_blank(kRows - 1) && s.shows(zero); }, 5000)) {
+    if (!s.read_until([&] { return !s.screen.row_blank(0) && !s.screen.row_blank(kRows - 1) && s.shows(zero); },
+                      5000)) {
         std::fprintf(stderr, "no start-up screen with a zero cycle counter:\n%s", s.screen.text().c_str());
         return t;
     }
@@ -193,12 +195,14 @@ int main(int argc, char** argv) {
         }
         if (rates.empty()) continue;
         const double rate = median(rates);
-        std::printf("mrdb in a terminal, Ctrl+F9 to HLT, %2d breakpoints: %llu instructions in %.0f ms, "
-                    "items_per_second=%.1fM/s (median of %zu)\n",
-                    breakpoints, static_cast<unsigned long long>(p.instructions), p.instructions / rate / 1000.0,
-                    rate, rates.size());
+        std::printf(
+            "mrdb in a terminal, Ctrl+F9 to HLT, %2d breakpoints: %llu instructions in %.0f ms, "
+            "items_per_second=%.1fM/s (median of %zu)\n",
+            breakpoints, static_cast<unsigned long long>(p.instructions), p.instructions / rate / 1000.0, rate,
+            rates.size());
     }
-    if (!frames.empty()) std::printf("mrdb start to the first full frame: %.1f ms (median of %zu)\n", median(frames), frames.size());
+    if (!frames.empty())
+        std::printf("mrdb start to the first full frame: %.1f ms (median of %zu)\n", median(frames), frames.size());
     std::string cleanup = "rm -rf '" + dir + "'";
     if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
     return status;

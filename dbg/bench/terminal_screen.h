@@ -62,9 +62,17 @@ private:
         if (b >= 0x20 && b != 0x7F) return put(b);
         switch (b) {
         case 0x1B: state_ = State::escape; return;
-        case '\r': col_ = 0; wrap_ = false; return;
-        case '\n': case 0x0B: case 0x0C: line_feed(); return;
-        case '\b': if (col_ > 0) --col_; wrap_ = false; return;
+        case '\r':
+            col_ = 0;
+            wrap_ = false;
+            return;
+        case '\n':
+        case 0x0B:
+        case 0x0C: line_feed(); return;
+        case '\b':
+            if (col_ > 0) --col_;
+            wrap_ = false;
+            return;
         case '\t': col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8); return;
         default: return;  // BEL, SO, SI
         }
@@ -73,15 +81,36 @@ private:
     void escape_byte(unsigned char b) {
         state_ = State::text;
         switch (b) {
-        case '[': state_ = State::csi; params_.assign(1, 0); private_ = false; return;
-        case ']': case 'P': case '_': case '^': state_ = State::string; return;
-        case '(': case ')': case '*': case '+': case '#': state_ = State::skip_one; return;
+        case '[':
+            state_ = State::csi;
+            params_.assign(1, 0);
+            private_ = false;
+            return;
+        case ']':
+        case 'P':
+        case '_':
+        case '^': state_ = State::string; return;
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case '#': state_ = State::skip_one; return;
         case '7': saved_row_ = row_, saved_col_ = col_; return;
         case '8': row_ = saved_row_, col_ = saved_col_, wrap_ = false; return;
         case 'D': line_feed(); return;
-        case 'E': col_ = 0; line_feed(); return;
-        case 'M': if (row_ == top_) scroll(top_, -1); else if (row_ > 0) --row_; return;
-        case 'c': clear(0, rows_ * cols_); row_ = col_ = 0; top_ = 0, bottom_ = rows_ - 1; return;
+        case 'E':
+            col_ = 0;
+            line_feed();
+            return;
+        case 'M':
+            if (row_ == top_) scroll(top_, -1);
+            else if (row_ > 0) --row_;
+            return;
+        case 'c':
+            clear(0, rows_ * cols_);
+            row_ = col_ = 0;
+            top_ = 0, bottom_ = rows_ - 1;
+            return;
         default: return;  // = > and the like
         }
     }
@@ -92,7 +121,10 @@ private:
             return;
         }
         if (b == ';' || b == ':') return params_.push_back(0);
-        if (b >= 0x3C && b <= 0x3F) { private_ = true; return; }
+        if (b >= 0x3C && b <= 0x3F) {
+            private_ = true;
+            return;
+        }
         if (b < 0x40) return;  // intermediate bytes
         state_ = State::text;
         if (private_) return;  // modes: the alternate screen starts blank anyway
@@ -100,15 +132,16 @@ private:
         const int p0 = params_[0];
         wrap_ = false;
         switch (b) {
-        case 'H': case 'f':
-            row_ = clamp(n - 1, rows_), col_ = clamp(std::max(1, param(1)) - 1, cols_); return;
+        case 'H':
+        case 'f': row_ = clamp(n - 1, rows_), col_ = clamp(std::max(1, param(1)) - 1, cols_); return;
         case 'A': row_ = std::max(0, row_ - n); return;
         case 'B': row_ = std::min(rows_ - 1, row_ + n); return;
         case 'C': col_ = std::min(cols_ - 1, col_ + n); return;
         case 'D': col_ = std::max(0, col_ - n); return;
         case 'E': row_ = std::min(rows_ - 1, row_ + n), col_ = 0; return;
         case 'F': row_ = std::max(0, row_ - n), col_ = 0; return;
-        case 'G': case '`': col_ = clamp(n - 1, cols_); return;
+        case 'G':
+        case '`': col_ = clamp(n - 1, cols_); return;
         case 'd': row_ = clamp(n - 1, rows_); return;
         case 'K': {
             const int at = row_ * cols_;
@@ -125,8 +158,11 @@ private:
             return;
         }
         case 'X': clear(row_ * cols_ + col_, row_ * cols_ + std::min(cols_, col_ + n)); return;
-        case 'b': for (int i = 0; i < n; ++i) put(last_); return;
-        case '@': case 'P': {
+        case 'b':
+            for (int i = 0; i < n; ++i) put(last_);
+            return;
+        case '@':
+        case 'P': {
             char32_t* line = &cells_[row_ * cols_];
             const int k = std::min(n, cols_ - col_);
             if (b == '@') {
@@ -138,12 +174,17 @@ private:
             }
             return;
         }
-        case 'L': case 'M':
+        case 'L':
+        case 'M':
             if (row_ >= top_ && row_ <= bottom_)
                 for (int i = 0; i < n; ++i) scroll(row_, b == 'L' ? -1 : 1);
             return;
-        case 'S': for (int i = 0; i < n; ++i) scroll(top_, 1); return;
-        case 'T': for (int i = 0; i < n; ++i) scroll(top_, -1); return;
+        case 'S':
+            for (int i = 0; i < n; ++i) scroll(top_, 1);
+            return;
+        case 'T':
+            for (int i = 0; i < n; ++i) scroll(top_, -1);
+            return;
         case 'r':
             top_ = clamp(n - 1, rows_);
             bottom_ = param(1) > 0 ? clamp(param(1) - 1, rows_) : rows_ - 1;

@@ -1,14 +1,14 @@
 // Fuzzes the help viewer on arbitrary help files: reading, and paging through
 // the text with a key script taken from the input.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "dbg/help_viewer.h"
-#include "tui/memory_file.h"
 #include "tui/headless_backend.h"
+#include "tui/memory_file.h"
 
 namespace {
 MemoryFile* file = nullptr;  // the help file, in memory

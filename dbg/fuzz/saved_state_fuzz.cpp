@@ -1,9 +1,9 @@
 // Fuzzes restoring the saved state from arbitrary files.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "dbg/saved_state.h"
 #include "emu/machine_state.h"
@@ -12,7 +12,7 @@
 namespace {
 MemoryFile* file = nullptr;  // the saved state, in memory
 DebuggerModel* model = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) {

@@ -23,7 +23,7 @@ TEST(AboutBox, ElevenLinesOf58CharactersBetweenTheEdges) {
     for (int i = 0; i < kAboutLines; ++i) {
         char buf[kAboutWidth + 1];
         about_line(i, buf);
-        EXPECT_EQ(std::string(buf).size(), 58u) << i;  // no NUL inside the line
+        EXPECT_EQ(std::string(buf).size(), 58u) << i;         // no NUL inside the line
         EXPECT_EQ(static_cast<uint8_t>(buf[0]), 0xBA) << i;   // ║ over the left edge
         EXPECT_EQ(static_cast<uint8_t>(buf[56]), 0xBA) << i;  // ║ over the right edge
         all += line_utf8(i) + "\n";

@@ -19,9 +19,7 @@ protected:
         ASSERT_EQ(code_window_create(screen.model, &w), &w);
         line_edit_filter = accept_hex_digit;
     }
-    void TearDown() override {
-        code_window_destroy(&w, 0);
-    }
+    void TearDown() override { code_window_destroy(&w, 0); }
     void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(memory, address++, b);
     }
@@ -182,8 +180,8 @@ TEST_F(CodeWindowTest, FollowReanchorsAPCOffTheInstructionChain) {
     top_line = 0x0100;
     screen.model.state.PC = 0x0104;  // inside the second LXI as read from 0100
     follow_pc(w);
-    EXPECT_EQ(top_line, previous_instruction(w, previous_instruction(w,
-                       previous_instruction(w, previous_instruction(w, 0x0104)))));
+    EXPECT_EQ(top_line, previous_instruction(
+                            w, previous_instruction(w, previous_instruction(w, previous_instruction(w, 0x0104)))));
     EXPECT_NE(top_line, 0x0100);
 }
 

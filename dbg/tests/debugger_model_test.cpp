@@ -127,7 +127,10 @@ TEST(ModelTrace, KeyTestIsThrottledWithoutAPause) {
     put(m, static_cast<uint16_t>(0x0100 + 60000), {0x76});
     m.trace.show_current_instruction = 0;
     int asked = 0;
-    const auto key = [&asked] { ++asked; return false; };
+    const auto key = [&asked] {
+        ++asked;
+        return false;
+    };
     const RunReport r = model_trace(m, key, nothing);
     EXPECT_EQ(r.instructions, 60001u);
     EXPECT_GE(asked, 1);

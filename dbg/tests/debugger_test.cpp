@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dbg/command_ids.h"
 #include "dbg/ports_window.h"
 #include "dbg/register_window.h"
-#include "dbg/command_ids.h"
 #include "dbg/tests/debugger_session.h"
 #include "tui/screen.h"
 
@@ -105,7 +105,8 @@ TEST(DebuggerStartUp, ScreenAtKeyPlaces) {
         EXPECT_EQ(screen_attr(p.row, p.col), p.attr) << p.row << "," << p.col;
     }
     // The background shows wherever no window lies.
-    const int background[][2] = {{1, 0}, {1, 79}, {5, 34}, {10, 56}, {14, 5}, {15, 40}, {20, 79}, {14, 34}, {23, 0}, {23, 79}};
+    const int background[][2] = {{1, 0},   {1, 79},  {5, 34},  {10, 56}, {14, 5},
+                                 {15, 40}, {20, 79}, {14, 34}, {23, 0},  {23, 79}};
     for (const auto& rc : background) EXPECT_EQ(scr_peek(rc[0], rc[1]), kBackground) << rc[0] << "," << rc[1];
     expect_status_line();
     EXPECT_GT(scr_hide_count(), 0);
@@ -312,8 +313,8 @@ TEST(DebuggerKeys, RadixItemsRedrawTheRegisterWindow) {
     EXPECT_NE(hex.find("5Ah"), std::string::npos);
     // The same by the menu: " Просмотр ", Enter, five Downs (over the
     // separator) to " BIN - формат  значений регистров ".
-    ASSERT_TRUE(s.press({key::F10, key::Right, key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down,
-                         key::Enter}));
+    ASSERT_TRUE(
+        s.press({key::F10, key::Right, key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down, key::Enter}));
     EXPECT_EQ(s.d.registers->radix, 2);
     debugger_run_menu_id(s.d, command::ports_bin);
     EXPECT_EQ(s.d.ports->radix, 2);
@@ -389,8 +390,8 @@ TEST(DebuggerKeys, TraceOptionsDialogFromKeyAndMenu) {
     ASSERT_TRUE(s.press({key::AltO, key::Space, key::Enter}));
     EXPECT_EQ(s.d.model.trace.show_ports, 0);
     // " Опции трассировки " is two Ups from the first item of " Отладка ".
-    ASSERT_TRUE(s.press({key::F10, key::Right, key::Right, key::Enter, key::Up, key::Up, key::Enter, key::Space,
-                         key::Enter}));
+    ASSERT_TRUE(
+        s.press({key::F10, key::Right, key::Right, key::Enter, key::Up, key::Up, key::Enter, key::Space, key::Enter}));
     EXPECT_EQ(s.d.model.trace.show_ports, 1);
     EXPECT_EQ(s.d.model.breakpoints().count, 0);
     expect_status_line();

@@ -13,11 +13,11 @@ TEST(DebuggerTerminal, DemoStepsRunsToBreakpointAndExits) {
     ScratchDir dir;
     const std::string bin = KIT_BIN_DIR;
     const std::string q_dir = TmuxSession::quote(dir.path());
-    ASSERT_EQ(std::system(("cp " + TmuxSession::quote(std::string(KIT_SOURCE_DIR) + "/examples/demo.asm") + " " +
-                           q_dir + " && cd " + q_dir + " && " + TmuxSession::quote(bin + "/mras") +
-                           " demo.asm >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cp " + TmuxSession::quote(std::string(KIT_SOURCE_DIR) + "/examples/demo.asm") + " " + q_dir +
+                     " && cd " + q_dir + " && " + TmuxSession::quote(bin + "/mras") + " demo.asm >/dev/null")
+                        .c_str()),
+        0);
     TmuxSession pane({.command = TmuxSession::quote(bin + "/mrdb") + " demo.dbg", .dir = dir.path()});
     ASSERT_TRUE(pane.wait_for("Такты : 0000000000")) << pane.capture();
     EXPECT_TRUE(pane.terminal_taken());

@@ -3,10 +3,12 @@
 // capture-pane, and the terminal checked to be given back at the end.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "dbg/tests/debugger_session.h"
 #include "test_support/tmux_session.h"
@@ -57,11 +59,11 @@ protected:
 TEST_F(MrdbTerminal, StepTraceOptionsAndTraceToABreakpoint) {
     auto s = start();
     std::string first = s->capture();
-    for (const char* text : {"   Файл    Просмотр   Отладка   Опции                                  Помощь",
-                             "░░░░░┌───── Код программы ─────╖░░░┌─────────────────╖░░░░┌──── Память ────╖░░░░",
-                             "░░░░░►  0000  LXI  SP, F000    ◄░░░│     ПОРТЫ:      ║░░░░│ Текущий:0000   ║░░░░",
-                             "│0000:31─00─F0─3E║", "│A:    00h  │F:    02h  │B:    00h  │C:    00h  ║",
-                             "│      SP:     0000h    │     PC:    0000h      ║"})
+    for (const char* text :
+         {"   Файл    Просмотр   Отладка   Опции                                  Помощь",
+          "░░░░░┌───── Код программы ─────╖░░░┌─────────────────╖░░░░┌──── Память ────╖░░░░",
+          "░░░░░►  0000  LXI  SP, F000    ◄░░░│     ПОРТЫ:      ║░░░░│ Текущий:0000   ║░░░░", "│0000:31─00─F0─3E║",
+          "│A:    00h  │F:    02h  │B:    00h  │C:    00h  ║", "│      SP:     0000h    │     PC:    0000h      ║"})
         EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
 
     s->keys("F7");
@@ -231,12 +233,17 @@ TEST_F(MrdbTerminal, SaveAndRestoreWithinAndAcrossRuns) {
     ASSERT_TRUE(s->wait_for("Сохранить состояние реурсов и установок")) << s->capture();
     s->keys("Down Down Down Enter");
     ASSERT_TRUE(s->wait_gone("Сохранить состояние")) << s->capture();
+    // The menu closes before the command runs: the file may take a moment.
     std::string cfg = dir_.file("mrdb.cfg");
-    std::ifstream in(cfg, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes;
+    for (int tries = 0; tries < 200 && bytes.size() != 28u; ++tries) {
+        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(cfg, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
     ASSERT_EQ(bytes.size(), 28u);
-    EXPECT_EQ(bytes[27], '\0');  // the kit's model
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);  // A
+    EXPECT_EQ(bytes[27], '\0');                                         // the kit's model
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);              // A
     EXPECT_EQ(bytes.substr(8, 4), std::string("\x03\x00\x00\xF0", 4));  // PC, SP
 
     s->keys("F7");
@@ -409,9 +416,7 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
                                              " </dev/null 2>&1; echo \"status=$?\"");
         EXPECT_NE(out.find(c.shown), std::string::npos) << c.args << "\n" << out;
         EXPECT_NE(out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos) << c.args << "\n" << out;
-        if (c.status != 0) {
-            EXPECT_EQ(out.find("синтаксис"), std::string::npos) << c.args << "\n" << out;
-        }
+        if (c.status != 0) { EXPECT_EQ(out.find("синтаксис"), std::string::npos) << c.args << "\n" << out; }
     }
 }
 

@@ -207,8 +207,8 @@ TEST_F(HelpViewerTest, ErrorBoxWhenTheFileCannotBeRead) {
 // Texts that break the format: the viewer stays inside what it loaded (the
 // sanitizer build checks every read) and shows at most blank rows.
 TEST_F(HelpViewerTest, MalformedTextsStayInsideTheBuffer) {
-    const std::vector<KeyCode> walk = {key::Down, key::Down, key::PgDn, key::Up, key::PgUp, key::Up, key::PgDn,
-                                       key::Down, key::Up};
+    const std::vector<KeyCode> walk = {key::Down, key::Down, key::PgDn, key::Up, key::PgUp,
+                                       key::Up,   key::PgDn, key::Down, key::Up};
     struct Case {
         const char* what;
         std::string plain;
@@ -293,13 +293,13 @@ TEST(HelpGenerator, RefusesWhatTheViewerCannotShow) {
     HelpText t;
     ASSERT_TRUE(help_file_read(dir.file("out.hlp").c_str(), t));
     EXPECT_EQ(t.length, 1 + 6 + 2 + 2 + 3 + 2 + 69 + 2 + 3);
-    EXPECT_FALSE(run(std::string(70, 'x') + "\n"));   // wider than the window
+    EXPECT_FALSE(run(std::string(70, 'x') + "\n"));  // wider than the window
     EXPECT_FALSE(run("цена 5 €\n"));                 // outside code page 866
-    EXPECT_FALSE(run("a\tb\n"));                    // a tab
-    EXPECT_FALSE(run("\xD0\n"));                    // not UTF-8
+    EXPECT_FALSE(run("a\tb\n"));                     // a tab
+    EXPECT_FALSE(run("\xD0\n"));                     // not UTF-8
     std::string huge;
     for (int i = 0; i < 1000; ++i) huge += std::string(66, 'y') + "\n";
-    EXPECT_FALSE(run(huge));                          // over 65535 bytes
+    EXPECT_FALSE(run(huge));  // over 65535 bytes
 }
 
 TEST(HelpPath, BesideTheProgramThenTheInstalledShare) {

@@ -20,8 +20,11 @@ TEST(IntelHex, ValidFilesPlaceTheirBytesAndStart) {
         // No start record: the lowest address.
         {":03010000C3050133\n:00000001FF\n", 1, 0x0100, {0xC3, 0x05, 0x01}, 0x0100},
         // CR LF, an empty line, lower case, zero extended addresses (02, 04), the start from 03's IP.
-        {":020000020000fc\r\n\r\n:020000040000FA\r\n:010020007669\r\n:0400000300001234B3\r\n:00000001ff\r\n", 1,
-         0x0020, {0x76}, 0x1234},
+        {":020000020000fc\r\n\r\n:020000040000FA\r\n:010020007669\r\n:0400000300001234B3\r\n:00000001ff\r\n",
+         1,
+         0x0020,
+         {0x76},
+         0x1234},
         // 05 gives its low 16 bits; the lower chunk comes second.
         {":01200000AA35\n:01100000BB34\n:040000050001567828\n:00000001FF\n", 2, 0x2000, {0xAA}, 0x5678},
         {":01200000AA35\n:01100000BB34\n:00000001FF\n", 2, 0x2000, {0xAA}, 0x1000},

@@ -14,7 +14,7 @@ TEST(LoaderName, DebugFileNameTestIgnoresTheCaseOfTheExtension) {
         const char* name;
         bool is_debug;
     };
-    const Case cases[] = {{"prog.dbg", true}, {"PROG.DBG", true}, {"a.DbG", true}, {".dbg", true},
+    const Case cases[] = {{"prog.dbg", true}, {"PROG.DBG", true},  {"a.DbG", true},      {".dbg", true},
                           {"dbg", false},     {"prog.bin", false}, {"prog.dbgx", false}, {"", false},
                           {"/d/x.dbg", true}, {"prog.db", false}};
     for (const Case& c : cases) {
@@ -99,7 +99,7 @@ TEST(Loader, ShortOrInconsistentFilesLoadNothing) {
     };
     std::vector<uint8_t> big_n = debug_file_bytes({0x76}, 0);
     big_n[big_n.size() - 4] = 0x00;
-    big_n[big_n.size() - 3] = 0x40;  // N = 4000h > 16383
+    big_n[big_n.size() - 3] = 0x40;                               // N = 4000h > 16383
     std::vector<uint8_t> exact = {0xC3, 0x00, 0x00, 0, 0, 3, 0};  // no header, N = 0, L = 3
     const Case cases[] = {
         {"empty", {}, LoadResult::malformed},

@@ -63,7 +63,7 @@ TEST_F(MemoryWindowTest, RefreshShowsExactlyTheChangedBytesBright) {
         EXPECT_EQ(screen_attr(cursor_row(offset), cursor_col(offset) + 1), expected) << offset;
     }
     EXPECT_EQ(screen_attr(5, 66), 0x30);  // the ─ between bytes
-    memory_window_refresh(w, 1);           // the snapshot made them the reference
+    memory_window_refresh(w, 1);          // the snapshot made them the reference
     EXPECT_EQ(screen_attr(cursor_row(5), cursor_col(5)), 0x30);
 }
 
@@ -106,22 +106,21 @@ TEST_P(MemoryWindowMoves, EndsWhereTheTableSays) {
     }());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MemoryWindowMoves,
-    ::testing::Values(MoveCase{"RightMoves", 0x100, 0, {key::Right}, 0x100, 1},
-                      MoveCase{"RightOnLastByteScrolls", 0x100, 67, {key::Right}, 0x101, 67},
-                      MoveCase{"LeftOnFirstByteScrolls", 0x100, 0, {key::Left}, 0x0FF, 0},
-                      MoveCase{"LeftWrapsBelowZero", 0x000, 0, {key::Left}, 0xFFFF, 0},
-                      MoveCase{"UpMoves", 0x100, 5, {key::Up}, 0x100, 1},
-                      MoveCase{"UpOnFirstRowScrolls", 0x100, 3, {key::Up}, 0x0FC, 3},
-                      MoveCase{"DownMoves", 0x100, 63, {key::Down}, 0x100, 67},
-                      MoveCase{"DownOnLastRowScrolls", 0xFFF0, 64, {key::Down}, 0xFFF4, 64},
-                      MoveCase{"PgUpFromZeroWraps", 0x000, 9, {key::PgUp}, 0xFFBC, 9},
-                      MoveCase{"PgDn", 0xFFF0, 2, {key::PgDn}, 0x0034, 2},
-                      MoveCase{"Home", 0x1234, 30, {key::Home}, 0x0000, 0},
-                      MoveCase{"End", 0x1234, 30, {key::End}, 0xFFBC, 67},
-                      MoveCase{"EndThenRight", 0x1234, 30, {key::End, key::Right}, 0xFFBD, 67}),
-    [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, MemoryWindowMoves,
+                         ::testing::Values(MoveCase{"RightMoves", 0x100, 0, {key::Right}, 0x100, 1},
+                                           MoveCase{"RightOnLastByteScrolls", 0x100, 67, {key::Right}, 0x101, 67},
+                                           MoveCase{"LeftOnFirstByteScrolls", 0x100, 0, {key::Left}, 0x0FF, 0},
+                                           MoveCase{"LeftWrapsBelowZero", 0x000, 0, {key::Left}, 0xFFFF, 0},
+                                           MoveCase{"UpMoves", 0x100, 5, {key::Up}, 0x100, 1},
+                                           MoveCase{"UpOnFirstRowScrolls", 0x100, 3, {key::Up}, 0x0FC, 3},
+                                           MoveCase{"DownMoves", 0x100, 63, {key::Down}, 0x100, 67},
+                                           MoveCase{"DownOnLastRowScrolls", 0xFFF0, 64, {key::Down}, 0xFFF4, 64},
+                                           MoveCase{"PgUpFromZeroWraps", 0x000, 9, {key::PgUp}, 0xFFBC, 9},
+                                           MoveCase{"PgDn", 0xFFF0, 2, {key::PgDn}, 0x0034, 2},
+                                           MoveCase{"Home", 0x1234, 30, {key::Home}, 0x0000, 0},
+                                           MoveCase{"End", 0x1234, 30, {key::End}, 0xFFBC, 67},
+                                           MoveCase{"EndThenRight", 0x1234, 30, {key::End, key::Right}, 0xFFBD, 67}),
+                         [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(MemoryWindowTest, PgUpFromZeroShowsTheLastBytesOfMemory) {
     write_byte(screen.model.memory, 0xFFFF, 0x99);

@@ -103,7 +103,8 @@ TEST(CallRule, CallsByModelAndConditions) {
         const auto o = static_cast<uint8_t>(op);
         const bool call = op == 0xCD || (op & 0xC7) == 0xC4;
         EXPECT_EQ(is_call(o, CpuModel::kit), call) << op;
-        EXPECT_EQ(is_call(o, CpuModel::exact), call || (op & 0xC7) == 0xC7 || op == 0xDD || op == 0xED || op == 0xFD) << op;
+        EXPECT_EQ(is_call(o, CpuModel::exact), call || (op & 0xC7) == 0xC7 || op == 0xDD || op == 0xED || op == 0xFD)
+            << op;
     }
     // CNZ CZ CNC CC CPO CPE CP CM against Z, C, P and S set one at a time.
     const uint8_t ccc[8] = {0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC};
@@ -218,9 +219,7 @@ TEST(BackTrace, WriteTargetsCoverEveryByteAnOpcodeWrites) {
         execute_instruction(m.state, m.memory);
         const std::vector<uint8_t> after = memory_copy(m);
         for (unsigned a = 0; a < 0x10000; ++a)
-            if (before[a] != after[a]) {
-                EXPECT_TRUE((n > 0 && targets[0] == a) || (n > 1 && targets[1] == a)) << a;
-            }
+            if (before[a] != after[a]) { EXPECT_TRUE((n > 0 && targets[0] == a) || (n > 1 && targets[1] == a)) << a; }
     }
 }
 
@@ -310,16 +309,16 @@ TEST(SymbolFile, ParsesTheRecordsAndRejectsTheMalformed) {
     EXPECT_EQ(label_named(*t, "again")->value, 0x0103);
     EXPECT_EQ(label_named(*t, "PORT"), nullptr);
     const char* const bad[] = {
-        "LABEL 0103 LOOP\n",            // no ORG
-        "",                             // no ORG either
-        "ORG 100\n",                    // three digits
-        "ORG 01a0\n",                   // lowercase
-        "ORG  0100\n",                  // two blanks
-        "ORG 0100\nLABEL 0103\n",       // no name
-        "ORG 0100\nLABEL 0103 A B\n",   // a blank in the name
-        "ORG 0100\nSYMBOL 0103 X\n",    // unknown record
-        "ORG 0100\n\nLABEL 0103 X\n",   // an empty line
-        "ORG 0100 X\n",                 // a name after ORG
+        "LABEL 0103 LOOP\n",           // no ORG
+        "",                            // no ORG either
+        "ORG 100\n",                   // three digits
+        "ORG 01a0\n",                  // lowercase
+        "ORG  0100\n",                 // two blanks
+        "ORG 0100\nLABEL 0103\n",      // no name
+        "ORG 0100\nLABEL 0103 A B\n",  // a blank in the name
+        "ORG 0100\nSYMBOL 0103 X\n",   // unknown record
+        "ORG 0100\n\nLABEL 0103 X\n",  // an empty line
+        "ORG 0100 X\n",                // a name after ORG
     };
     for (const char* text : bad) EXPECT_FALSE(parse_symbol_file(text)) << text;
 }
@@ -333,12 +332,11 @@ TEST(CodeText, LabelsChosenForAddressOperands) {
         const char* text;
     };
     const Case cases[] = {
-        {{0xCD, 0x00, 0x02}, "CALL PRINT"},             // first of two at 0200
-        {{0x21, 0x00, 0x02}, "LXI  H, PRINT"},
-        {{0xC2, 0x00, 0x03}, "JNZ  0300"},              // too long for the line
-        {{0xC3, 0x00, 0x04}, "JMP  0400"},              // no label there
-        {{0x3E, 0x05}, "MVI  A, 05"},                   // a byte is no address
-        {{0x01, 0x05, 0x00}, "LXI  B, 0005"},           // EQU is not shown
+        {{0xCD, 0x00, 0x02}, "CALL PRINT"},                                        // first of two at 0200
+        {{0x21, 0x00, 0x02}, "LXI  H, PRINT"}, {{0xC2, 0x00, 0x03}, "JNZ  0300"},  // too long for the line
+        {{0xC3, 0x00, 0x04}, "JMP  0400"},                                         // no label there
+        {{0x3E, 0x05}, "MVI  A, 05"},                                              // a byte is no address
+        {{0x01, 0x05, 0x00}, "LXI  B, 0005"},                                      // EQU is not shown
     };
     for (const Case& c : cases) {
         put(m, 0x0100, c.bytes);

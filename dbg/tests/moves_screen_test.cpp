@@ -67,10 +67,9 @@ TEST(MovesScreen, GoToALabelAnAddressOrNothing) {
         bool unknown;
     };
     const Case cases[] = {
-        {"SUB", 0x0105, false},
-        {"back", 0x0103, false},   // the case of a label does not matter
-        {"200", 0x0200, false},    // no such label: hexadecimal
-        {"THREE", 0x0100, true},   // an EQU constant is no label
+        {"SUB", 0x0105, false},  {"back", 0x0103, false},  // the case of a label does not matter
+        {"200", 0x0200, false},                            // no such label: hexadecimal
+        {"THREE", 0x0100, true},                           // an EQU constant is no label
         {"NOPE", 0x0100, true},
     };
     for (const Case& c : cases) {
@@ -81,9 +80,7 @@ TEST(MovesScreen, GoToALabelAnAddressOrNothing) {
         ASSERT_TRUE(s.press({key::Enter}));
         EXPECT_EQ(s.d.model.code.top_line, c.top_after);
         EXPECT_EQ(status_row().find("Нет такой метки") != std::string::npos, c.unknown) << status_row();
-        if (c.unknown) {
-            EXPECT_NE(status_row().find(c.typed), std::string::npos);
-        }
+        if (c.unknown) { EXPECT_NE(status_row().find(c.typed), std::string::npos); }
         ASSERT_TRUE(s.press({key_for_char('x')}));  // the message goes with the next key
         EXPECT_EQ(screen_text(24, 1, 5), "Alt+M");
     }

@@ -74,8 +74,7 @@ TEST_F(RegisterWindowTest, ExactlyTheChangedCellsAreBright) {
     screen.model.state.F = 0x57;
     screen.model.state.PC = 0x0101;
     register_window_draw(w, 1);
-    for (int i = 0; i < reg::count; ++i)
-        expect_cell_attr(i, i == reg::A || i == reg::F || i == reg::PC ? 0x3F : 0x30);
+    for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, i == reg::A || i == reg::F || i == reg::PC ? 0x3F : 0x30);
     EXPECT_EQ(screen_text(21, 30, 52), "     PC:    0101h      ");
     register_window_draw(w, 1);
     for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, 0x30);

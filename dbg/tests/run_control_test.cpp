@@ -197,7 +197,8 @@ TEST(RunControlTrace, OptionsChooseWhatIsDrawnAfterEachInstruction) {
         EXPECT_NE(last_test[21].find(c.registers ? "PC:    0106h" : "PC:    0000h"), std::string::npos);
         EXPECT_NE(last_test[12].find(c.ports ? "P: 1" : "P: 0"), std::string::npos) << last_test[12];
         // The line of the PC during the trace: followed, or left as it was.
-        EXPECT_NE(last_test[3 + (c.instruction ? 4 : 0)].find(c.instruction ? "0106  HLT" : "0100  MVI"), std::string::npos);
+        EXPECT_NE(last_test[3 + (c.instruction ? 4 : 0)].find(c.instruction ? "0106  HLT" : "0100  MVI"),
+                  std::string::npos);
         // Afterwards every window shows the end state.
         EXPECT_NE(screen_text(17).find("A:    03h"), std::string::npos);
         EXPECT_NE(screen_text(12).find("P: 1"), std::string::npos);

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,9 +92,9 @@ TEST(SavedState, FieldsInFileOrderLittleEndian) {
     const std::vector<uint8_t> want = {0x11, 0x22, 0x33, 0x44, 0x55, 0xD7, 0x66, 0x77,  // A B C D E F H L
                                        0x00, 0x01, 0xCD, 0xAB,                          // PC SP
                                        0x80, 0x81, 0x83,                                // ports
-                                       0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07, 0x0A, 0x09,
-                                       0x78, 0x56,   // low half of the cycle counter
-                                       0x01};        // the real model
+                                       0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07,
+                                       0x0A, 0x09, 0x78, 0x56,  // low half of the cycle counter
+                                       0x01};                   // the real model
     EXPECT_EQ(encoded(s), want);
 }
 

@@ -31,7 +31,9 @@ TEST(DebuggerStartUpName, ControlCharactersInTheNameAreMadeHarmless) {
     } const cases[] = {
         {"x\x1b[31mRED.dbg", "x?[31mRED.dbg", "x\\033[31mRED.dbg"},
         {"файл\t\r\n.dbg", "файл???.dbg", "файл\\011\\015\\012.dbg"},
-        {"c1\xc2\x9b" "2J.dbg", "c1?2J.dbg", "c1\\302\\2332J.dbg"},
+        {"c1\xc2\x9b"
+         "2J.dbg",
+         "c1?2J.dbg", "c1\\302\\2332J.dbg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.on_output);

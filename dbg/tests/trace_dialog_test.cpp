@@ -44,7 +44,12 @@ constexpr KeyCode kMainPlus = 0x0D2B, kMainMinus = 0x0C2D;
 TEST_F(TraceDialog, LayoutAtCreation) {
     TraceOptionsDialog* d = trace_dialog_create(options);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(screen_text(5, 13, 58), "┌" + [] { std::string s; for (int i = 0; i < 44; ++i) s += "─"; return s; }() + "┐");
+    EXPECT_EQ(
+        screen_text(5, 13, 58), "┌" + [] {
+            std::string s;
+            for (int i = 0; i < 44; ++i) s += "─";
+            return s;
+        }() + "┐");
     EXPECT_EQ(screen_text(6, 26, 44), "Параметры анимации.");
     EXPECT_EQ(screen_text(7, 16, 16), "┌");
     EXPECT_EQ(screen_text(7, 54, 54), "┐");
@@ -103,7 +108,7 @@ TEST_F(TraceDialog, ControlsShowTheFocus) {
         shots.push_back({shot_text(s, 18, 19, 30), shot_text(s, 18, 39, 50), shot_attr(s, 18, 19), shot_attr(s, 18, 39),
                          shot_attr(s, 15, 18)});
     ASSERT_EQ(shots.size(), 4u);
-    EXPECT_EQ(shots[1].bar_attr, 0x0F);  // bar
+    EXPECT_EQ(shots[1].bar_attr, 0x0F);      // bar
     EXPECT_EQ(shots[2].ok, "►    Ok    ◄");  // Ok
     EXPECT_EQ(shots[2].ok_attr, 0x0F);
     EXPECT_EQ(shots[2].cansel, "   Cansel   ");

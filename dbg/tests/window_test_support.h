@@ -40,7 +40,9 @@ private:
 // The window tests' names for the recorded-screen readers.
 inline Cell copy_cell(const ScreenCopy& s, int row, int col) { return shot_cell(s, row, col); }
 inline uint8_t copy_attr(const ScreenCopy& s, int row, int col) { return shot_attr(s, row, col); }
-inline std::string copy_text(const ScreenCopy& s, int row, int first, int last) { return shot_text(s, row, first, last); }
+inline std::string copy_text(const ScreenCopy& s, int row, int first, int last) {
+    return shot_text(s, row, first, last);
+}
 // The attributes of one row's columns first ... last, as a string of
 // two-digit hexadecimal numbers separated by blanks.
 inline std::string attrs_of(int row, int first, int last) {

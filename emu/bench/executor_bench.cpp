@@ -10,18 +10,18 @@
 namespace {
 
 constexpr uint8_t kLoop[] = {
-    0x0E, 5,                 // MVI C,5
-    0x06, 200,               // l3: MVI B,200
-    0x11, 0x00, 0x00,        // l2: LXI D,0
-    0x1B,                    // l1: DCX D
-    0x7A,                    // MOV A,D
-    0xB3,                    // ORA E
-    0xC2, 0x07, 0x00,        // JNZ l1
-    0x05,                    // DCR B
-    0xC2, 0x04, 0x00,        // JNZ l2
-    0x0D,                    // DCR C
-    0xC2, 0x02, 0x00,        // JNZ l3
-    0x76,                    // HLT
+    0x0E, 5,           // MVI C,5
+    0x06, 200,         // l3: MVI B,200
+    0x11, 0x00, 0x00,  // l2: LXI D,0
+    0x1B,              // l1: DCX D
+    0x7A,              // MOV A,D
+    0xB3,              // ORA E
+    0xC2, 0x07, 0x00,  // JNZ l1
+    0x05,              // DCR B
+    0xC2, 0x04, 0x00,  // JNZ l2
+    0x0D,              // DCR C
+    0xC2, 0x02, 0x00,  // JNZ l3
+    0x76,              // HLT
 };
 constexpr uint64_t kInstructions = 262147017;
 constexpr uint32_t kStates = 1572889124;
@@ -37,8 +37,8 @@ struct Bench {
 };
 
 bool check(benchmark::State& state, const MachineState& s, uint64_t n) {
-    if (n != kInstructions || s.cycle_count != kStates || s.PC != 0x0015 || s.B != 0 || s.C != 0 ||
-        s.D != 0 || s.E != 0) {
+    if (n != kInstructions || s.cycle_count != kStates || s.PC != 0x0015 || s.B != 0 || s.C != 0 || s.D != 0 ||
+        s.E != 0) {
         state.SkipWithError("wrong instruction or state count");
         return false;
     }
@@ -69,7 +69,8 @@ void BM_FastRun(benchmark::State& state) {
     Bench b;
     BreakpointMap breakpoints;
     breakpoint_map_clear(breakpoints);
-    for (int i = 0; i < state.range(0); ++i) breakpoint_map_set(breakpoints, static_cast<uint16_t>(0x8000 + 16 * i), true);
+    for (int i = 0; i < state.range(0); ++i)
+        breakpoint_map_set(breakpoints, static_cast<uint16_t>(0x8000 + 16 * i), true);
     uint64_t total = 0;
     for (auto _ : state) {
         machine_reset(b.s);
@@ -83,7 +84,13 @@ void BM_FastRun(benchmark::State& state) {
 // The machine may be shared: five repetitions each, and their median is the
 // figure to read.
 BENCHMARK(BM_Executor)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_FastRun)->ArgName("breakpoints")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FastRun)
+    ->ArgName("breakpoints")
+    ->Arg(0)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 

@@ -25,43 +25,47 @@ struct Program {
 
 const Program kPrograms[] = {
     {{
-         0x0E, 5,             // MVI C,5
-         0x06, 200,           // l3: MVI B,200
-         0x11, 0x00, 0x00,    // l2: LXI D,0
-         0x1B,                // l1: DCX D
-         0x7A,                // MOV A,D
-         0xB3,                // ORA E
-         0xC2, 0x07, 0x00,    // JNZ l1
-         0x05,                // DCR B
-         0xC2, 0x04, 0x00,    // JNZ l2
-         0x0D,                // DCR C
-         0xC2, 0x02, 0x00,    // JNZ l3
-         0x76,                // HLT
+         0x0E, 5,           // MVI C,5
+         0x06, 200,         // l3: MVI B,200
+         0x11, 0x00, 0x00,  // l2: LXI D,0
+         0x1B,              // l1: DCX D
+         0x7A,              // MOV A,D
+         0xB3,              // ORA E
+         0xC2, 0x07, 0x00,  // JNZ l1
+         0x05,              // DCR B
+         0xC2, 0x04, 0x00,  // JNZ l2
+         0x0D,              // DCR C
+         0xC2, 0x02, 0x00,  // JNZ l3
+         0x76,              // HLT
      },
-     262147017, 1572889124, 0x0015},
+     262147017,
+     1572889124,
+     0x0015},
     {{
-         0x31, 0x00, 0x01,    // LXI SP,0100h
-         0x0E, 5,             // MVI C,5
-         0x06, 20,            // l3: MVI B,20
-         0x11, 0x00, 0x00,    // l2: LXI D,0
-         0xCD, 0x20, 0x00,    // l1: CALL sub
-         0x1B,                // DCX D
-         0x7A,                // MOV A,D
-         0xB3,                // ORA E
-         0xC2, 0x0A, 0x00,    // JNZ l1
-         0x05,                // DCR B
-         0xC2, 0x07, 0x00,    // JNZ l2
-         0x0D,                // DCR C
-         0xC2, 0x05, 0x00,    // JNZ l3
-         0x76,                // HLT
-         0, 0, 0, 0,          // 001Ch
-         0x3A, 0x40, 0x00,    // sub: LDA 0040h
-         0xCE, 0x01,          // ACI 1
-         0x27,                // DAA
-         0x32, 0x40, 0x00,    // STA 0040h
-         0xC9,                // RET
+         0x31, 0x00, 0x01,     // LXI SP,0100h
+         0x0E, 5,              // MVI C,5
+         0x06, 20,             // l3: MVI B,20
+         0x11, 0x00, 0x00,     // l2: LXI D,0
+         0xCD, 0x20, 0x00,     // l1: CALL sub
+         0x1B,                 // DCX D
+         0x7A,                 // MOV A,D
+         0xB3,                 // ORA E
+         0xC2, 0x0A, 0x00,     // JNZ l1
+         0x05,                 // DCR B
+         0xC2, 0x07, 0x00,     // JNZ l2
+         0x0D,                 // DCR C
+         0xC2, 0x05, 0x00,     // JNZ l3
+         0x76,                 // HLT
+         0,    0,    0,    0,  // 001Ch
+         0x3A, 0x40, 0x00,     // sub: LDA 0040h
+         0xCE, 0x01,           // ACI 1
+         0x27,                 // DAA
+         0x32, 0x40, 0x00,     // STA 0040h
+         0xC9,                 // RET
      },
-     65536318, 576719434, 0x001B},
+     65536318,
+     576719434,
+     0x001B},
 };
 
 struct Bench {
@@ -115,7 +119,8 @@ void BM_ModelFastRun(benchmark::State& state) {
     uint64_t total = 0;
     for (auto _ : state) {
         b.reset();
-        const RunResult r = fast_run(b.s, b.m, none, [] { return false; }, model);
+        const RunResult r = fast_run(
+            b.s, b.m, none, [] { return false; }, model);
         if (r.reason != RunStop::stayed || !b.check(state, r.instructions)) return;
         total += r.instructions;
     }

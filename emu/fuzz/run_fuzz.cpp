@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     MachineState t = s;
     const bool key_at_once = (data[3] & 0x0F) == 0x0F;
-    const RunResult r = fast_run(s, a, breakpoints, [key_at_once] { return key_at_once; }, model);
+    const RunResult r = fast_run(
+        s, a, breakpoints, [key_at_once] { return key_at_once; }, model);
     uint64_t n = 0;
     for (;;) {
         const uint16_t old = t.PC;
@@ -88,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(n == r.instructions);
     check(s.A == t.A && s.F == t.F && s.B == t.B && s.C == t.C && s.D == t.D && s.E == t.E && s.H == t.H &&
           s.L == t.L && s.PC == t.PC && s.SP == t.SP && s.cycle_count == t.cycle_count &&
-          s.last_opcode == t.last_opcode && s.port_80 == t.port_80 && s.port_81 == t.port_81 &&
-          s.port_83 == t.port_83);
+          s.last_opcode == t.last_opcode && s.port_80 == t.port_80 && s.port_81 == t.port_81 && s.port_83 == t.port_83);
     check(std::memcmp(a.low_block, b.low_block, kBlockSize) == 0);
     check(std::memcmp(a.high_block, b.high_block, kBlockSize) == 0);
     return 0;

@@ -125,8 +125,7 @@ const ExecCase kDadRotateCarry[] = {
 const ExecCase kDaa[] = {
     {"ADI 01 on 99, DAA", "0100: C6 01 27", "A=99", "A=00 F:Z.AC.P.C PC=0103", 11, 2},
     {"SUI 01, DAA changes nothing", "0100: D6 01 27", "A=10", "A=0F F:P PC=0103", 11, 2},
-    {"ADD B, PCHL, DAA adjusts as after ADD", "0100: 80 E9 27", "A=08 B=08 HL=0102",
-     "A=16 F:AC PC=0103", 13, 3},
+    {"ADD B, PCHL, DAA adjusts as after ADD", "0100: 80 E9 27", "A=08 B=08 HL=0102", "A=16 F:AC PC=0103", 13, 3},
     {"INR A, DAA", "0100: 3C 27", "A=09", "A=10 F:AC PC=0102", 9, 2},
     {"DAA before any addition", "0100: 27", "A=0A F:AC", "PC=0101", 4},
     {"ADD 50+50, DAA", "0100: 87 27", "A=50", "A=00 F:Z.P.C PC=0102", 8, 2},

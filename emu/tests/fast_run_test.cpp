@@ -23,7 +23,8 @@ protected:
         for (uint8_t b : bytes) write_byte(m, at++, b);
     }
     RunResult run(CpuModel model = CpuModel::kit) {
-        return fast_run(s, m, breakpoints, [] { return false; }, model);
+        return fast_run(
+            s, m, breakpoints, [] { return false; }, model);
     }
     MachineState s;
     EmulatedMemory m;
@@ -33,8 +34,8 @@ protected:
 TEST_F(Run, LoopToHaltWithExactCounts) {
     // MVI C,2 / l3: MVI B,3 / l2: LXI D,0100h / l1: DCX D / MOV A,D / ORA E /
     // JNZ l1 / DCR B / JNZ l2 / DCR C / JNZ l3 / HLT
-    put(0x0000, {0x0E, 2, 0x06, 3, 0x11, 0x00, 0x01, 0x1B, 0x7A, 0xB3, 0xC2, 0x07, 0x00,
-                 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76});
+    put(0x0000, {0x0E, 2,    0x06, 3,    0x11, 0x00, 0x01, 0x1B, 0x7A, 0xB3, 0xC2,
+                 0x07, 0x00, 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76});
     const RunResult r = run();
     EXPECT_EQ(r.reason, RunStop::stayed);
     EXPECT_EQ(r.instructions, 2u + 2 * (3 + 3 * (3 + 256 * 4)));
@@ -167,7 +168,8 @@ TEST(RunWithoutMemory, EveryFetchIsRst7) {
         BreakpointMap breakpoints;
         breakpoint_map_clear(breakpoints);
         s.PC = 0x1234;
-        const RunResult r = fast_run(s, none, breakpoints, [] { return false; }, model);
+        const RunResult r = fast_run(
+            s, none, breakpoints, [] { return false; }, model);
         EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
         EXPECT_EQ(s.PC, 0x0038);
         EXPECT_EQ(s.SP, model == CpuModel::exact ? 0xFFFC : 0x0000);  // the pushes are lost
@@ -190,7 +192,10 @@ TEST(BreakpointMap, HoldsExactlyTheAddressesSet) {
 
 TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
     int asked = 0;
-    ThrottledPoll poll([&asked] { ++asked; return false; });
+    ThrottledPoll poll([&asked] {
+        ++asked;
+        return false;
+    });
     EXPECT_FALSE(poll());
     EXPECT_EQ(asked, 1);
     for (int i = 0; i < 999; ++i) poll();
@@ -233,7 +238,8 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
         MachineState t = s;
 
         int asked = 0;
-        const RunResult r = fast_run(s, a, breakpoints, [&asked] { return ++asked == 2; }, model);
+        const RunResult r = fast_run(
+            s, a, breakpoints, [&asked] { return ++asked == 2; }, model);
         uint64_t n = 0;
         for (;;) {
             const uint16_t old = t.PC;
@@ -242,9 +248,18 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
             if (t.PC == old || breakpoint_map_test(breakpoints, t.PC) || n == r.instructions) break;
         }
         ASSERT_EQ(r.instructions, n);
-        for (auto [x, y] : {std::pair{s.A, t.A}, {s.B, t.B}, {s.C, t.C}, {s.D, t.D}, {s.E, t.E}, {s.H, t.H},
-                            {s.L, t.L}, {s.F, t.F}, {s.last_opcode, t.last_opcode}, {s.port_80, t.port_80},
-                            {s.port_81, t.port_81}, {s.port_83, t.port_83}})
+        for (auto [x, y] : {std::pair{s.A, t.A},
+                            {s.B, t.B},
+                            {s.C, t.C},
+                            {s.D, t.D},
+                            {s.E, t.E},
+                            {s.H, t.H},
+                            {s.L, t.L},
+                            {s.F, t.F},
+                            {s.last_opcode, t.last_opcode},
+                            {s.port_80, t.port_80},
+                            {s.port_81, t.port_81},
+                            {s.port_83, t.port_83}})
             ASSERT_EQ(x, y);
         ASSERT_EQ(s.PC, t.PC);
         ASSERT_EQ(s.SP, t.SP);

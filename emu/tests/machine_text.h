@@ -19,8 +19,8 @@
 #include "emu/memory.h"
 
 struct MachineText {
-    std::map<std::string, unsigned> regs;    // name -> value
-    std::map<uint16_t, uint8_t> memory;      // address -> byte
+    std::map<std::string, unsigned> regs;  // name -> value
+    std::map<uint16_t, uint8_t> memory;    // address -> byte
 };
 
 inline uint8_t flags_from_names(const std::string& names) {
@@ -55,7 +55,8 @@ inline MachineText parse_machine_text(const std::string& text) {
         }
         const std::string key = tok.substr(0, eq);
         const unsigned value = std::stoul(tok.substr(eq + 1), nullptr, 16);
-        if (key.front() == '[') t.memory[static_cast<uint16_t>(std::stoul(key.substr(1), nullptr, 16))] = static_cast<uint8_t>(value);
+        if (key.front() == '[')
+            t.memory[static_cast<uint16_t>(std::stoul(key.substr(1), nullptr, 16))] = static_cast<uint8_t>(value);
         else if (key == "BC" || key == "DE" || key == "HL") {
             t.regs[key.substr(0, 1)] = value >> 8;
             t.regs[key.substr(1, 1)] = value & 0xFF;

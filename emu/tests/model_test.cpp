@@ -48,14 +48,13 @@ const ModelCase kStack[] = {
 
 const ModelCase kArithmetic[] = {
     {"ADC B FF with CY", "0100: 88", "A=3C B=FF F:C", "A=3C F:P PC=0101", 4, "A=3C F:AC.P.C PC=0101", 4},
-    {"ADC M FF+FF+CY", "0100: 8E", "A=FF HL=2000 [2000]=FF F:C", "A=FF F:S.P PC=0101", 7,
-     "A=FF F:S.AC.P.C PC=0101", 7},
+    {"ADC M FF+FF+CY", "0100: 8E", "A=FF HL=2000 [2000]=FF F:C", "A=FF F:S.P PC=0101", 7, "A=FF F:S.AC.P.C PC=0101", 7},
     {"ACI FF with CY", "0100: CE FF", "A=12 F:C", "A=12 F:P PC=0102", 7, "A=12 F:AC.P.C PC=0102", 7},
     {"ADC 0F+00+CY", "0100: 89", "A=0F C=00 F:C", "A=10 F:AC PC=0101", 4, nullptr, 0},
     {"SBB L 05-05-CY borrows", "0100: 9D", "A=05 L=05 F:C", "A=FF F:S.P PC=0101", 4, "A=FF F:S.P.C PC=0101", 4},
     {"SBB A with CY", "0100: 9F", "A=5A F:C", "A=FF F:S.P PC=0101", 4, "A=FF F:S.P.C PC=0101", 4},
-    {"SBB C 10-0F-CY: AC from the sum", "0100: 99", "A=10 C=0F F:C", "A=00 F:Z.AC.P PC=0101", 4,
-     "A=00 F:Z.P PC=0101", 4},
+    {"SBB C 10-0F-CY: AC from the sum", "0100: 99", "A=10 C=0F F:C", "A=00 F:Z.AC.P PC=0101", 4, "A=00 F:Z.P PC=0101",
+     4},
     {"SBI 00 on 00 with CY", "0100: DE 00", "A=00 F:C", "A=FF F:S.P PC=0102", 7, "A=FF F:S.P.C PC=0102", 7},
     {"SBB 80-7F without CY", "0100: 9A", "A=80 D=7F", "A=01 F:- PC=0101", 4, nullptr, 0},
     {"SUB 10-01", "0100: 91", "A=10 C=01", "A=0F F:P PC=0101", 4, nullptr, 0},
@@ -184,9 +183,9 @@ TEST(CpuModels, ExactArithmeticOverEveryOperand) {
                     const int f = (r & 0x80) | (r == 0 ? 0x40 : 0) | (ac ? 0x10 : 0) | (ones % 2 ? 0 : 0x04) | 0x02 | c;
                     const int want_a = k == 7 ? a : r;
                     if (s.A != want_a || s.F != f) {
-                        ADD_FAILURE() << "op " << std::hex << (0x80 | k << 3) << " A=" << a << " v=" << v << " CY=" << cy
-                                      << ": got A=" << int{s.A} << " F=" << int{s.F} << ", want A=" << want_a
-                                      << " F=" << f;
+                        ADD_FAILURE() << "op " << std::hex << (0x80 | k << 3) << " A=" << a << " v=" << v
+                                      << " CY=" << cy << ": got A=" << int{s.A} << " F=" << int{s.F}
+                                      << ", want A=" << want_a << " F=" << f;
                         return;
                     }
                 }

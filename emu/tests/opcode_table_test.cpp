@@ -88,8 +88,9 @@ TEST(OpcodeTable, LengthAndText) {
         const int len = map_length(kMap[op]);
         EXPECT_EQ(instruction_length(static_cast<uint8_t>(op)), len);
         EXPECT_EQ(instruction_table[op].length, len);
-        EXPECT_EQ(instruction_table[op].operand,
-                  len == 1 ? OperandKind::none : len == 2 ? OperandKind::byte : OperandKind::word);
+        EXPECT_EQ(instruction_table[op].operand, len == 1   ? OperandKind::none
+                                                 : len == 2 ? OperandKind::byte
+                                                            : OperandKind::word);
         EXPECT_LE(std::string(instruction_table[op].text).size(), 9u);
 
         write_byte(m, 0x4000, op);
@@ -146,8 +147,9 @@ TEST(OpcodeTable, StatesAndClose) {
                     EXPECT_EQ(s.last_opcode, op);
                 }
                 const int t = acts_as;
-                const bool transfer = (t & 0xC0) == 0xC0 && ((t & 7) == 0 || (t & 7) == 2 || (t & 7) == 4 ||
-                                                             (t & 7) == 7 || t == 0xC3 || t == 0xC9 || t == 0xCD || t == 0xE9);
+                const bool transfer =
+                    (t & 0xC0) == 0xC0 && ((t & 7) == 0 || (t & 7) == 2 || (t & 7) == 4 || (t & 7) == 7 || t == 0xC3 ||
+                                           t == 0xC9 || t == 0xCD || t == 0xE9);
                 if (unassigned(acts_as) || op == 0x76) {
                     EXPECT_EQ(s.PC, 0x4000);
                 } else if (!transfer || (conditional && !holds)) {
@@ -176,16 +178,26 @@ TEST(Disassembler, TextRuleExamples) {
         const char* text;
     };
     const Row rows[] = {
-        {{0x21, 0x34, 0x12}, "LXI  H, 1234"}, {{0x31, 0xCD, 0xAB}, "LXI  SP, ABCD"},
-        {{0x06, 0x0A, 0}, "MVI  B, 0A"},      {{0xC6, 0x0A, 0}, "ADI  0A"},
-        {{0xC3, 0x00, 0x01}, "JMP  0100"},    {{0xCD, 0x05, 0x00}, "CALL 0005"},
-        {{0xDB, 0x80, 0}, "IN   80"},         {{0xD3, 0x83, 0}, "OUT  83"},
-        {{0x2A, 0xFF, 0xFF}, "LHLD FFFF"},    {{0x78, 0, 0}, "MOV  A, B"},
-        {{0x0A, 0, 0}, "LDAX B"},             {{0x39, 0, 0}, "DAD  SP"},
-        {{0xF5, 0, 0}, "PUSH PSW"},           {{0xF1, 0, 0}, "POP  PSW"},
-        {{0xFF, 0, 0}, "RST  7"},             {{0x00, 0, 0}, "NOP"},
-        {{0xE9, 0, 0}, "PCHL"},               {{0xCB, 0x34, 0x12}, "????"},
-        {{0xDD, 0x34, 0x12}, "????"},         {{0x08, 0, 0}, "????"},
+        {{0x21, 0x34, 0x12}, "LXI  H, 1234"},
+        {{0x31, 0xCD, 0xAB}, "LXI  SP, ABCD"},
+        {{0x06, 0x0A, 0}, "MVI  B, 0A"},
+        {{0xC6, 0x0A, 0}, "ADI  0A"},
+        {{0xC3, 0x00, 0x01}, "JMP  0100"},
+        {{0xCD, 0x05, 0x00}, "CALL 0005"},
+        {{0xDB, 0x80, 0}, "IN   80"},
+        {{0xD3, 0x83, 0}, "OUT  83"},
+        {{0x2A, 0xFF, 0xFF}, "LHLD FFFF"},
+        {{0x78, 0, 0}, "MOV  A, B"},
+        {{0x0A, 0, 0}, "LDAX B"},
+        {{0x39, 0, 0}, "DAD  SP"},
+        {{0xF5, 0, 0}, "PUSH PSW"},
+        {{0xF1, 0, 0}, "POP  PSW"},
+        {{0xFF, 0, 0}, "RST  7"},
+        {{0x00, 0, 0}, "NOP"},
+        {{0xE9, 0, 0}, "PCHL"},
+        {{0xCB, 0x34, 0x12}, "????"},
+        {{0xDD, 0x34, 0x12}, "????"},
+        {{0x08, 0, 0}, "????"},
     };
     for (const Row& r : rows) {
         for (int i = 0; i < 3; ++i) write_byte(m, static_cast<uint16_t>(0x0100 + i), r.bytes[i]);

@@ -11,8 +11,7 @@ TEST(Cp866, UpperHalfMatchesTheCodePage) {
         "рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0",
     };
     std::string all;
-    for (const char* r : rows)
-        all += r;
+    for (const char* r : rows) all += r;
     std::string bytes;
     for (int b = 0x80; b <= 0xFF; ++b) bytes.push_back(static_cast<char>(b));
     EXPECT_EQ(cp866::to_utf8(bytes), all);

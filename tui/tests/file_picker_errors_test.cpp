@@ -62,9 +62,7 @@ void expect_give_up(const TempTree& t, SnapshotScreen& s, bool box_expected) {
     EXPECT_EQ(p.run(), "<none>");
     const auto& shots = s.keys().before_key;
     ASSERT_EQ(shots.size(), box_expected ? 4u : 3u);
-    if (box_expected) {
-        EXPECT_TRUE(box_shown(shots[2]));
-    }
+    if (box_expected) { EXPECT_TRUE(box_shown(shots[2])); }
     EXPECT_FALSE(box_shown(shots.back()));
     EXPECT_FALSE(p->failed);
     EXPECT_EQ(p->path, t.root());

@@ -40,25 +40,25 @@ TEST(FilePickerKeys, MovingAndScrolling) {
     using namespace key;
     const Move moves[] = {
         {45, {{Down, 29}}, 0, 29},
-        {45, {{Down, 30}}, 1, 30},                 // from slot 29 by one entry
+        {45, {{Down, 30}}, 1, 30},  // from slot 29 by one entry
         {45, {{Down, 30}, {Up, 29}}, 1, 1},
-        {45, {{Down, 30}, {Up, 30}}, 0, 0},        // from slot 0 back by one
+        {45, {{Down, 30}, {Up, 30}}, 0, 0},  // from slot 0 back by one
         {45, {{Down, 50}}, 15, 44},
         {45, {{Up, 1}}, 0, 0},
         {45, {{Right, 2}}, 0, 20},
-        {45, {{Right, 3}}, 10, 30},                // third column: by a column
-        {45, {{Right, 4}}, 15, 44},                // too few left: the last 30
+        {45, {{Right, 3}}, 10, 30},  // third column: by a column
+        {45, {{Right, 4}}, 15, 44},  // too few left: the last 30
         {45, {{Right, 5}}, 15, 44},
         {40, {{Right, 3}}, 10, 30},
         {39, {{Right, 3}}, 9, 38},
         {25, {{Right, 2}}, 0, 20},
-        {25, {{Right, 3}}, 0, 24},                 // thirty or fewer: the last one
+        {25, {{Right, 3}}, 0, 24},  // thirty or fewer: the last one
         {15, {{Right, 1}}, 0, 10},
-        {15, {{Right, 2}}, 0, 14},                 // no entry ten on: the last one
+        {15, {{Right, 2}}, 0, 14},  // no entry ten on: the last one
         {45, {{Right, 4}, {Left, 1}}, 15, 34},
         {45, {{Right, 4}, {Left, 2}}, 15, 24},
-        {45, {{Right, 4}, {Left, 3}}, 5, 14},      // first column: back by a column
-        {45, {{Right, 4}, {Left, 4}}, 0, 0},       // fewer than ten before: entry 0
+        {45, {{Right, 4}, {Left, 3}}, 5, 14},  // first column: back by a column
+        {45, {{Right, 4}, {Left, 4}}, 0, 0},   // fewer than ten before: entry 0
         {45, {{Down, 3}, {Left, 1}}, 0, 0},
         {45, {{Right, 1}, {Down, 2}, {Left, 1}}, 0, 2},
         {1, {{Down, 1}, {Right, 1}}, 0, 0},

@@ -29,7 +29,7 @@ TEST(FileServicesList, DirectoriesFirstThenMatchingFilesEachInNameOrder) {
     std::vector<DirEntry> list;
     ASSERT_TRUE(fs_list_dir(t.root(), ".asm", list));
     EXPECT_EQ(names(list), (std::vector<std::string>{"../", "Alpha/", "beta/", "d.asm/", "link/", "A.ASM", "m.Asm",
-                                                    "y.asm", "z.asm"}));
+                                                     "y.asm", "z.asm"}));
     ASSERT_TRUE(fs_list_dir(t.root(), ".dbg", list));
     EXPECT_EQ(names(list), (std::vector<std::string>{"../", "Alpha/", "beta/", "d.asm/", "link/", "b.dbg"}));
     ASSERT_TRUE(fs_list_dir(t.root(), ".dbg .txt", list));  // several extensions

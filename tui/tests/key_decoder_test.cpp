@@ -63,8 +63,8 @@ TEST(KeyDecoder, ByteSequencesOfXtermTmuxAndConsoles) {
 
 TEST(KeyDecoder, UnknownSequencesGiveNoKey) {
     // The last three are not UTF-8: a cut-off "р", an overlong NUL, a stray byte.
-    for (const char* s : {"\033[99~", "\033[?1;2c", "\033[200~", "\033Oz", "\033[[Z", "\033[1;5Y", "€", "\xD1",
-                          "\xC0\x80", "\xFF"})
+    for (const char* s :
+         {"\033[99~", "\033[?1;2c", "\033[200~", "\033Oz", "\033[[Z", "\033[1;5Y", "€", "\xD1", "\xC0\x80", "\xFF"})
         EXPECT_EQ(decode_bytes(s), 0) << s + 1;
 }
 
@@ -115,12 +115,12 @@ TEST(KeyDecoder, CursesKeyCodes) {
         int code;
         KeyCode key;
     } const cases[] = {
-        {KEY_F(1), key::F1},      {KEY_F(3), key::F3},       {KEY_F(7), key::F7},     {KEY_F(10), key::F10},
-        {KEY_F(32), key::CtrlF8}, {KEY_F(33), key::CtrlF9},  {KEY_F(49), key::AltF1}, {KEY_F(13), 0x5400},
-        {KEY_UP, key::Up},        {KEY_DOWN, key::Down},     {KEY_LEFT, key::Left},   {KEY_RIGHT, key::Right},
-        {KEY_PPAGE, key::PgUp},   {KEY_NPAGE, key::PgDn},    {KEY_HOME, key::Home},   {KEY_END, key::End},
-        {KEY_IC, key::Ins},       {KEY_DC, key::Del},        {KEY_BTAB, key::ShiftTab},
-        {KEY_BACKSPACE, key::Backspace}, {KEY_ENTER, key::Enter}, {KEY_MOUSE, 0},
+        {KEY_F(1), key::F1},      {KEY_F(3), key::F3},      {KEY_F(7), key::F7},       {KEY_F(10), key::F10},
+        {KEY_F(32), key::CtrlF8}, {KEY_F(33), key::CtrlF9}, {KEY_F(49), key::AltF1},   {KEY_F(13), 0x5400},
+        {KEY_UP, key::Up},        {KEY_DOWN, key::Down},    {KEY_LEFT, key::Left},     {KEY_RIGHT, key::Right},
+        {KEY_PPAGE, key::PgUp},   {KEY_NPAGE, key::PgDn},   {KEY_HOME, key::Home},     {KEY_END, key::End},
+        {KEY_IC, key::Ins},       {KEY_DC, key::Del},       {KEY_BTAB, key::ShiftTab}, {KEY_BACKSPACE, key::Backspace},
+        {KEY_ENTER, key::Enter},  {KEY_MOUSE, 0},
     };
     KeyDecoder d;
     ScriptSource none;

@@ -40,9 +40,9 @@ KeyCode ch(char c) { return key_for_char(static_cast<uint8_t>(c)); }
 
 TEST_F(LineEditor, HexFieldOfWidthFiveTakesFourDigits) {
     line_edit_filter = accept_hex_digit;
-    std::string got = e.run("", 4, 5,
-                            {ch('1'), ch('a'), ch('G'), ch(' '), key::Right, ch('F'), ch('9'), ch('7'), ch('x'),
-                             key::Right, key::Enter});
+    std::string got = e.run(
+        "", 4, 5,
+        {ch('1'), ch('a'), ch('G'), ch(' '), key::Right, ch('F'), ch('9'), ch('7'), ch('x'), key::Right, key::Enter});
     EXPECT_EQ(got, "1aF9");
     EXPECT_EQ(e.field(5), "1aF9 ");
     EXPECT_EQ(e.cursor_offset(), 4);
@@ -54,7 +54,8 @@ TEST_F(LineEditor, FiltersAcceptTheirRanges) {
     EXPECT_FALSE(accept_printable(0x1B));
     EXPECT_FALSE(accept_printable(0x4B00));
     for (int k : {'0', '9', 'A', 'F', 'a', 'f'}) EXPECT_TRUE(accept_hex_digit(static_cast<uint16_t>(k)));
-    for (int k : {0x2F, 0x3A, 0x40, 0x47, 0x60, 0x67, 0x20, 0x3031}) EXPECT_FALSE(accept_hex_digit(static_cast<uint16_t>(k)));
+    for (int k : {0x2F, 0x3A, 0x40, 0x47, 0x60, 0x67, 0x20, 0x3031})
+        EXPECT_FALSE(accept_hex_digit(static_cast<uint16_t>(k)));
 }
 
 TEST_F(LineEditor, FieldViewAfterEachStep) {
@@ -95,9 +96,7 @@ TEST_F(LineEditor, EscPutsBackTheEntryText) {
     EXPECT_EQ(got, "1F00");
 }
 
-TEST_F(LineEditor, EnterOnAnUnchangedFieldKeepsIt) {
-    EXPECT_EQ(e.run("12 ", 8, 8, {key::Enter}), "12 ");
-}
+TEST_F(LineEditor, EnterOnAnUnchangedFieldKeepsIt) { EXPECT_EQ(e.run("12 ", 8, 8, {key::Enter}), "12 "); }
 
 TEST_F(LineEditor, InsSwitchesBetweenInsertAndReplace) {
     // Insert at the start, then replace, then at the end both modes append.
@@ -112,8 +111,7 @@ TEST_F(LineEditor, InsertIntoAFullTextIsIgnoredButReplaceWorks) {
 TEST_F(LineEditor, RightAtTheEndAddsSpacesThatLeftTakesBack) {
     EXPECT_EQ(e.run("AB", 8, 8, {key::End, key::Right, key::Right, ch('C'), key::Enter}), "AB  C");
     EXPECT_EQ(e.run("AB", 8, 8, {key::End, key::Right, key::Right, key::Left, key::Enter}), "AB ");
-    EXPECT_EQ(e.run("AB", 8, 8, {key::End, key::Right, key::Right, key::Left, key::Left, key::Left, key::Enter}),
-              "AB");
+    EXPECT_EQ(e.run("AB", 8, 8, {key::End, key::Right, key::Right, key::Left, key::Left, key::Left, key::Enter}), "AB");
 }
 
 TEST_F(LineEditor, HomeAndEndDropTrailingSpaces) {

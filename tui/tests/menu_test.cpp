@@ -29,7 +29,8 @@ protected:
         scr_open();
         // Something under the drop-downs, so that closing them can be checked.
         for (int r = 1; r < kScreenRows; ++r)
-            for (int c = 0; c < kScreenCols; ++c) scr_poke(r, c, make_cell(static_cast<uint8_t>('a' + (r + c) % 26), 0x30));
+            for (int c = 0; c < kScreenCols; ++c)
+                scr_poke(r, c, make_cell(static_cast<uint8_t>('a' + (r + c) % 26), 0x30));
         m = menu_create(t("Файл").c_str(), 1, 0, kFile, 2);
         menu_add_title(m, t("Запуск").c_str(), 1, 0, kRun, 10);
         menu_add_title(m, t("Выход").c_str(), 1, 0, kQuit, 20);
@@ -184,7 +185,7 @@ TEST_F(Menu, AddingToAMissingTitleAddsNothing) {
 
 TEST_F(Menu, UnselectableTitlesArePassedOver) {
     menu_add_title(m, t("Нет").c_str(), 0, 0, 9, 30);
-    EXPECT_EQ(run({key::Left, key::Enter}), kQuit);              // wraps past "Нет"
+    EXPECT_EQ(run({key::Left, key::Enter}), kQuit);            // wraps past "Нет"
     EXPECT_EQ(run({key::Right, key::Enter, key::Enter}), 11);  // and back
 }
 

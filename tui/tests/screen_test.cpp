@@ -93,7 +93,7 @@ TEST_F(Screen, PokePeekFillSaveRestore) {
     scr_move(1, 1);
     scr_poke(4, 5, make_cell('q', 0x4B));
     EXPECT_EQ(scr_peek(4, 5), make_cell('q', 0x4B));
-    EXPECT_EQ(scr_row(), 1);  // the cursor does not move
+    EXPECT_EQ(scr_row(), 1);                // the cursor does not move
     scr_poke(25, 0, make_cell('x', 0x07));  // off the screen: ignored
     scr_poke(0, 80, make_cell('x', 0x07));
     scr_fill(make_cell('#', 0x17), 10, 10, 12, 14);

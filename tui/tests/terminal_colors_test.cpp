@@ -48,11 +48,21 @@ TEST(TerminalColors, WithoutColoursEveryHighlightDiffersFromItsGround) {
         const char* what;
         uint8_t ground, highlight;
     } const cases[] = {
-        {"picker entry", 0x17, 0x07},         {"picker drive cursor", 0x17, 0x0F}, {"current drive", 0x17, 0x1F},
-        {"refused drive", 0x17, 0x37},        {"menu item", 0x70, 0x07},           {"code PC line", 0x30, 0x1B},
-        {"code breakpoint", 0x30, 0x4B},      {"PC against breakpoint", 0x1B, 0x4B}, {"changed value", 0x30, 0x3F},
-        {"selected register", 0x30, 0x17},    {"selected and changed", 0x3F, 0x17}, {"dialog focus", 0x17, 0x0F},
-        {"dialog button", 0x17, 0x30},        {"focused button", 0x30, 0x0F},      {"line editor field", 0x17, 0x07},
+        {"picker entry", 0x17, 0x07},
+        {"picker drive cursor", 0x17, 0x0F},
+        {"current drive", 0x17, 0x1F},
+        {"refused drive", 0x17, 0x37},
+        {"menu item", 0x70, 0x07},
+        {"code PC line", 0x30, 0x1B},
+        {"code breakpoint", 0x30, 0x4B},
+        {"PC against breakpoint", 0x1B, 0x4B},
+        {"changed value", 0x30, 0x3F},
+        {"selected register", 0x30, 0x17},
+        {"selected and changed", 0x3F, 0x17},
+        {"dialog focus", 0x17, 0x0F},
+        {"dialog button", 0x17, 0x30},
+        {"focused button", 0x30, 0x0F},
+        {"line editor field", 0x17, 0x07},
         {"menu bar on the desktop", 0x71, 0x07},
     };
     for (int colours : {0, 2}) {

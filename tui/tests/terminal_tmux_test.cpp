@@ -72,7 +72,8 @@ private:
                                       int height) {
         std::remove(pidfile.c_str());
         if (job_control)
-            return {.command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term, .width = width, .height = height};
+            return {
+                .command = "PS1='$ ' exec bash --norc --noprofile -i", .term = term, .width = width, .height = height};
         return {.command = probe_command(pidfile), .term = term, .width = width, .height = height};
     }
     std::string pidfile_;
@@ -108,9 +109,9 @@ TEST_P(TerminalTmux, ShowsTheWindowAndEchoesKeyCodes) {
         const char* key;
         const char* code;
     } const cases[] = {
-        {"F7", "4100"},   {"C-F9", "6600"},   {"M-x", "2D00"}, {"BTab", "0F00"},   {"KP+", "4E2B"},
-        {"KP-", "4A2D"},  {"C-F8", "6500"},   {"F1", "3B00"},  {"F10", "4400"},    {"Escape", "011B"},
-        {"M-c", "2E00"},  {"Home", "4700"},   {"End", "4F00"}, {"PPage", "4900"},  {"Up", "4800"},
+        {"F7", "4100"},    {"C-F9", "6600"},   {"M-x", "2D00"}, {"BTab", "0F00"},  {"KP+", "4E2B"},
+        {"KP-", "4A2D"},   {"C-F8", "6500"},   {"F1", "3B00"},  {"F10", "4400"},   {"Escape", "011B"},
+        {"M-c", "2E00"},   {"Home", "4700"},   {"End", "4F00"}, {"PPage", "4900"}, {"Up", "4800"},
         {"Enter", "1C0D"}, {"BSpace", "0E08"}, {"Tab", "0F09"}, {"-l я", "00EF"},  {"+", "0D2B"},
     };
     int n = 0;

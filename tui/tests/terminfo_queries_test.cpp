@@ -5,14 +5,12 @@
 
 #include <string>
 
-#include "tui/curses_api.h"
 #include <term.h>
+#include "tui/curses_api.h"
 
 namespace {
 
-bool known(const char* term) {
-    return std::system((std::string("infocmp ") + term + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool known(const char* term) { return std::system((std::string("infocmp ") + term + " >/dev/null 2>&1").c_str()) == 0; }
 
 // TERM set for the test's duration.
 class TermVariable {
@@ -39,7 +37,7 @@ TEST(TerminfoQueries, PaddingIsLeftOut) {
         const char* sent;
     } const cases[] = {
         {"\033[m\017$<2>", "\033[m\017"}, {"\033[H$<5*/>x", "\033[Hx"}, {"$<10>", ""},
-        {"cost $5", "cost $5"},          {"$<open", "$<open"},          {"\033[?1049l", "\033[?1049l"},
+        {"cost $5", "cost $5"},           {"$<open", "$<open"},         {"\033[?1049l", "\033[?1049l"},
     };
     for (const auto& c : cases) EXPECT_EQ(terminfo_without_padding(c.cap), c.sent) << c.cap;
 }

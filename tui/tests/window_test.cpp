@@ -22,7 +22,9 @@ Screen snapshot() {
 void fill_pattern() {
     for (int r = 0; r < kScreenRows; ++r)
         for (int c = 0; c < kScreenCols; ++c)
-            scr_poke(r, c, make_cell(static_cast<uint8_t>('A' + (r * 7 + c) % 26), static_cast<uint8_t>(0x10 + (r + c) % 0x60)));
+            scr_poke(
+                r, c,
+                make_cell(static_cast<uint8_t>('A' + (r * 7 + c) % 26), static_cast<uint8_t>(0x10 + (r + c) % 0x60)));
 }
 
 std::string frame_text(const FrameSet& f) {
@@ -83,7 +85,8 @@ TEST_F(Window, ShadowKeepsCharactersAndSetsLightGreyOnBlack) {
     auto at = [&](int r, int c) { return before[r * kScreenCols + c]; };
     // Right: two columns, rows top + 1 … bottom.
     for (int r = top + 1; r <= bottom; ++r)
-        for (int c = right + 1; c <= right + 2; ++c) EXPECT_EQ(scr_peek(r, c), make_cell(cell_char(at(r, c)), 0x07)) << r << "," << c;
+        for (int c = right + 1; c <= right + 2; ++c)
+            EXPECT_EQ(scr_peek(r, c), make_cell(cell_char(at(r, c)), 0x07)) << r << "," << c;
     // Below: columns left + 2 … right + 2.
     for (int c = left + 2; c <= right + 2; ++c)
         EXPECT_EQ(scr_peek(bottom + 1, c), make_cell(cell_char(at(bottom + 1, c)), 0x07)) << c;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         scr_set_attr(0x70);
         scr_move(24, 0);
         scr_printf("%s %d: %04X   ", cp866::from_utf8("Клавиша").c_str(), count, k);
-        if (k == 0x1071) break;     // q
+        if (k == 0x1071) break;         // q
         if (k == 0x2D78) std::exit(3);  // x: leaves without closing the screen
     }
     window_close(w);
