@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbg/printable_text.h"
 #include "dbg/program_file.h"
 #include "dbg/read_only_file.h"
 #include "tui/file_picker.h"
@@ -62,14 +63,22 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
     return result;
 }
 
-bool model_load_hex(DebuggerModel& model, const std::string& path) {
+bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* why) {
     ProgramImage image;
     std::string error;
     const bool loaded = read_program_file(path, ProgramKind::hex, 0, image, error);
     if (loaded) {
         place_program(image, model.memory);
         model.state.PC = image.entry;
+    } else if (why) {
+        // The reader's message names the whole path first; the reason alone is given back.
+        const std::string named = printable_text(path) + ": ";
+        *why = error.compare(0, named.size(), named) == 0 ? error.substr(named.size()) : error;
     }
+    // A HEX file has no labels, and the old program's history is not this one's.
+    model.symbols = SymbolTable{};
+    model.show_labels = true;
+    history_clear(model.history);
     model.clear_breakpoints();
     model.code.start_point = model.state.PC;
     model.code.top_line = model.state.PC;

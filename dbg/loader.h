@@ -39,8 +39,9 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
 
 // An Intel HEX file at its own addresses, PC at its start address (else its
 // lowest address); then what follows every load, as model_load. False, with
-// memory and PC unchanged, when the file cannot be read or is malformed.
-bool model_load_hex(DebuggerModel& model, const std::string& path);
+// memory and PC unchanged, when the file cannot be read or is malformed; the
+// reason then goes to *why when given.
+bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* why = nullptr);
 
 // The file picker of the load command (debug and Intel HEX files); gives back the name chosen, empty
 // after Esc.

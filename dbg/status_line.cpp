@@ -43,5 +43,10 @@ void status_line_notice(const char* text) {
     scr_set_attr(kNoticeAttribute);
     scr_move(kRow, 0);
     scr_fill(make_cell(' ', kNoticeAttribute), kRow, 0, kRow, kScreenCols - 1);
-    write_at(0, text);
+    // One cell per CP866 byte; writing the last column moves the cursor past
+    // the bottom row, which scrolls the whole screen, so the text stops before it.
+    std::string cells = cp866::from_utf8(text);
+    if (cells.size() >= static_cast<size_t>(kScreenCols)) cells.resize(kScreenCols - 1);
+    scr_move(kRow, 0);
+    scr_puts(cells.c_str());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dbg/command_keys.h"
 #include "dbg/intel_hex.h"
 #include "dbg/tests/debugger_session.h"
 
@@ -97,4 +98,42 @@ TEST(IntelHexLoad, DebuggerStartsOnAHexFileAtItsStartAddress) {
         EXPECT_EQ(s.d.model.state.PC, 0x0000);
         EXPECT_EQ(read_byte(s.memory(), 0x0402), 0x00);
     }
+}
+
+// A HEX file loaded over a program with labels and a back-trace history: the
+// labels and the history belong to the old program and go; a malformed file
+// says why on the status row instead of failing unseen.
+TEST(IntelHexLoad, LoadingAHexFileEndsTheOldProgramsLabelsAndHistory) {
+    ScratchDir dir;
+    write_file(dir.file("prog.dbg"), debug_file_bytes({0xCD, 0x05, 0x01, 0x76, 0x00, 0xC9}));
+    const std::string sym = "ORG 0100\nLABEL 0105 SUB\n";
+    write_file(dir.file("prog.sym"), std::vector<uint8_t>(sym.begin(), sym.end()));
+    const std::string text = ":03030000CD050127\n:00000001FF\n";  // CALL 0105 at 0300h
+    write_file(dir.file("p.hex"), std::vector<uint8_t>(text.begin(), text.end()));
+    const std::string bad = ":0304000000007684\n:00000001FF\n";
+    write_file(dir.file("bad.hex"), std::vector<uint8_t>(bad.begin(), bad.end()));
+
+    DebuggerSession s({dir.file("prog.dbg")});
+    ASSERT_EQ(code_line(0), "  0100  CALL SUB         ");
+    s.press({key::F7});
+    ASSERT_EQ(s.d.model.state.PC, 0x0105);
+    EXPECT_TRUE(debugger_load_hex(s.d, dir.file("p.hex")));
+    EXPECT_EQ(code_line(0), "  0300  CALL 0105        ");
+    s.press({move_key::AltF4});  // nothing to undo: the step was the old program's
+    EXPECT_EQ(s.d.model.state.PC, 0x0300);
+
+    EXPECT_FALSE(debugger_load_hex(s.d, dir.file("bad.hex")));
+    debugger_draw_status(s.d);
+    const std::string row = screen_text(24);
+    EXPECT_NE(row.find("bad.hex"), std::string::npos) << row;
+    EXPECT_NE(row.find("контрольная сумма"), std::string::npos) << row;
+    EXPECT_EQ(row.find(dir.path()), std::string::npos) << row;  // the name only, so the reason fits
+
+    // A name too long for the row is cut at its end rather than scrolling the screen.
+    const std::string long_name = std::string(70, 'n') + ".hex";
+    write_file(dir.file(long_name), std::vector<uint8_t>(bad.begin(), bad.end()));
+    EXPECT_FALSE(debugger_load_hex(s.d, dir.file(long_name)));
+    debugger_draw_status(s.d);
+    EXPECT_EQ(screen_text(0, 0, 7), "   Файл ");
+    EXPECT_EQ(screen_text(24, 0, 13), " Не загружен n");
 }
