@@ -37,11 +37,13 @@ public:
     uint16_t reference_serial = 1;
     uint16_t origin = 0;
 
-    // Reading state of the pass: one item of lookahead, the line of the last
+    // Reading state of the pass: up to two items of lookahead, the line of the last
     // item taken (the line of messages and line entries), and where the
     // current statement began.
     item lookahead{item_end};
     bool has_lookahead = false;
+    item lookahead2{item_end};  // the item after lookahead, when read
+    bool has_lookahead2 = false;
     line_number item_line = 1;
     line_number statement_line = 1;
     uint16_t statement_address = 0;                       // $: origin + L where the statement began

@@ -76,7 +76,9 @@ item next_item(asm_context& ctx) {
     item it;
     if (ctx.has_lookahead) {
         it = std::move(ctx.lookahead);
-        ctx.has_lookahead = false;
+        ctx.has_lookahead = ctx.has_lookahead2;
+        if (ctx.has_lookahead2) ctx.lookahead = std::move(ctx.lookahead2);
+        ctx.has_lookahead2 = false;
     } else {
         it = read_item(ctx);
     }
@@ -90,6 +92,15 @@ const item& peek_item(asm_context& ctx) {
         ctx.has_lookahead = true;
     }
     return ctx.lookahead;
+}
+
+const item& peek_second_item(asm_context& ctx) {
+    peek_item(ctx);
+    if (!ctx.has_lookahead2) {
+        ctx.lookahead2 = read_item(ctx);
+        ctx.has_lookahead2 = true;
+    }
+    return ctx.lookahead2;
 }
 
 int pair_code(const item& it, int fourth) { return it.kind == item_register ? pair_code(it.value, fourth) : -1; }

@@ -15,6 +15,8 @@ class asm_context;
 item next_item(asm_context& ctx);
 // The item that next_item will give, read ahead without taking it.
 const item& peek_item(asm_context& ctx);
+// The item after that one, read ahead as well.
+const item& peek_second_item(asm_context& ctx);
 // Pair code 0..3 of a register item (B D H, fourth as 3), or -1.
 int pair_code(const item& it, int fourth);
 // A number word (decimal, or with the suffix H, D, O, Q or B) up to 65535.

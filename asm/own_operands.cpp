@@ -3,6 +3,7 @@
 #include "asm/asm_context.h"
 #include "asm/expression_parser.h"
 #include "asm/instruction_table.h"
+#include "asm/keywords.h"
 #include "asm/messages.h"
 #include "asm/operands.h"
 #include "asm/source_text.h"
@@ -154,11 +155,21 @@ int encode_org(asm_context& ctx, code_buffer& out) {
 
 namespace {
 
+// A name followed by ':' or EQU: a statement that defines it.
+bool defines_name(asm_context& ctx) {
+    if (peek_item(ctx).kind != item_identifier) return false;
+    const item& after = peek_second_item(ctx);
+    return is_mark(after, token_colon) || (after.kind == item_keyword && after.value == kw_equ);
+}
+
 // After an item of a list: true when a comma and a further item follow.
+// A comma left at the end of a list does not take the next statement's
+// label (a comma was a mere separator in the kit's language).
 bool list_goes_on(asm_context& ctx) {
     if (ctx.failed() || !is_mark(peek_item(ctx), ',')) return false;
     skip_commas(ctx);
-    return !ctx.failed() && can_start_expression(peek_item(ctx));
+    if (ctx.failed() || !can_start_expression(peek_item(ctx))) return false;
+    return !defines_name(ctx) && !ctx.failed();
 }
 
 // A string of other than one character is stored as it stands; one

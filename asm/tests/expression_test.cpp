@@ -153,6 +153,9 @@ TEST(Expressions, ForwardReferencesAndDirectives) {
         {"mvi b,-1 mvi c,-256 mvi d,0ff00h", bytes({0x06, 0xFF, 0x0E, 0x00, 0x16, 0x00})},
         {"mov a,b, mvi a,(1) ,nop", bytes({0x78, 0x3E, 1, 0x00})},
         {"jmp (x)\njmp +x\nx: lxi h,((x))", bytes({0xC3, 6, 0, 0xC3, 6, 0, 0x21, 6, 0})},
+        // a comma left at the end of a list leaves the next label alone
+        {"db 1,\nx: jmp x", bytes({0x01, 0xC3, 1, 0})},
+        {"dw 1,\nk equ 2\ndb k,\n3, ; c\ny : nop", bytes({1, 0, 2, 3, 0x00})},
     };
     for (auto& c : cases) {
         auto r = assemble_text(c.source);
