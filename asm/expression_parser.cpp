@@ -29,6 +29,27 @@ public:
     }
 
 private:
+    // Parentheses and unary operators nest by recursion: a bound keeps a
+    // hostile source from exhausting the stack.
+    static constexpr int kMaxDepth = 64;
+    class depth_guard {
+    public:
+        explicit depth_guard(parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxDepth && p_.ok_) {
+                say<msg::expression_too_deep>(p_.ctx_.out(), p_.ctx_.item_line, kMaxDepth);
+                p_.failed();
+                p_.ok_ = false;
+            }
+        }
+        ~depth_guard() { --p_.depth_; }
+        depth_guard(const depth_guard&) = delete;
+        depth_guard& operator=(const depth_guard&) = delete;
+        bool ok() const { return p_.depth_ <= kMaxDepth; }
+
+    private:
+        parser& p_;
+    };
+
     // Each level gives false when the expression stops with an error.
     bool either() {
         if (!all()) return false;
@@ -62,7 +83,8 @@ private:
         if (!ok_) return false;
         if (!is_keyword(p, kw_not)) return sum();
         take();
-        if (!inverse()) return false;
+        const depth_guard nested(*this);
+        if (!nested.ok() || !inverse()) return false;
         out_.expr.push(expr_op::bit_not);
         return true;
     }
@@ -86,7 +108,8 @@ private:
         if (!is_mark(p, '+') && !is_mark(p, '-')) return product();
         bool minus = is_mark(p, '-');
         take();
-        if (!signed_term()) return false;
+        const depth_guard nested(*this);
+        if (!nested.ok() || !signed_term()) return false;
         if (minus) out_.expr.push(expr_op::negate);
         return true;
     }
@@ -115,7 +138,8 @@ private:
         if (!is_keyword(p, kw_high) && !is_keyword(p, kw_low)) return primary();
         expr_op op = is_keyword(p, kw_high) ? expr_op::high : expr_op::low;
         take();
-        if (!byte_part()) return false;
+        const depth_guard nested(*this);
+        if (!nested.ok() || !byte_part()) return false;
         out_.expr.push(op);
         return true;
     }
@@ -135,7 +159,8 @@ private:
                 return true;
             }
             if (it.value == '(') {
-                if (!either()) return false;
+                const depth_guard nested(*this);
+                if (!nested.ok() || !either()) return false;
                 const item& close = peek();
                 if (!ok_) return false;
                 if (!is_mark(close, ')')) {
@@ -207,6 +232,7 @@ private:
     parse_status status_ = parse_status::failed;
     bool ok_ = true;
     int first_taken_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

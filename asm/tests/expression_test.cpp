@@ -169,7 +169,7 @@ TEST(Expressions, ErrorsWithTheirLines) {
     temp_folder folder;
     const std::string U3 = "\nОшибка в строке N %d \nнеизвестный идентификатор '%s'\n";
     struct {
-        const char* source;
+        std::string source;
         std::string output;
     } cases[] = {
         {"nop\ndw 1/0", "Ошибка в строке 2\nделение на ноль в выражении\n"},
@@ -182,6 +182,11 @@ TEST(Expressions, ErrorsWithTheirLines) {
          "Ошибка в строке 1\nкоманда mvi: значение 0100h не помещается в байт (-256..255)\n"},
         {"nop\ndb 1,2,300", "Ошибка в строке 2\nдиректива DB: значение 012Ch не помещается в байт (-256..255)\n"},
         {"nop\ndw (1+2", "Ошибка в строке 2\nв выражении нет закрывающей скобки ')'\n"},
+        // nesting is bounded, so that a hostile source cannot exhaust the stack
+        {"nop\ndw " + std::string(65, '(') + "1" + std::string(65, ')'),
+         "Ошибка в строке 2\nвыражение слишком сложное: больше 64 вложенных скобок и знаков\n"},
+        {"nop\ndb " + std::string(100000, '-') + "1",
+         "Ошибка в строке 2\nвыражение слишком сложное: больше 64 вложенных скобок и знаков\n"},
         {"dw 1+\nnop", "Ошибка в строке 2\nошибка в выражении: 'nop'\n"},
         {"nop\nmvi a,1+", "Ошибка в строке 2\nошибка в выражении: ''\n"},
         {"nop\ndw 'abc'", "Ошибка в строке 2\nстрока 'abc' длиннее двух символов: числом она быть не может\n"},
