@@ -11,15 +11,26 @@ namespace {
 
 uint16_t little_endian(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-char to_lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// What every load ends with: breakpoints and history gone, the listing and
+// its start point on PC.
+void start_after_load(DebuggerModel& model) {
+    model.show_labels = true;
+    history_clear(model.history);
+    model.clear_breakpoints();
+    model.code.start_point = model.state.PC;
+    model.code.top_line = model.state.PC;
+}
 
 }  // namespace
 
-bool is_debug_file_name(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = to_lower_ascii(c);
-    return ext == ".dbg";
+bool is_debug_file_name(const std::string& name) { return program_kind(name) == ProgramKind::debug; }
+
+bool debug_file_code_length(uint64_t file_size, const uint8_t tail[4], uint32_t& length) {
+    if (file_size < 4) return false;
+    const uint32_t entries = little_endian(tail);
+    length = little_endian(tail + 2);
+    // A larger N would size the table's space in 16 bits and read it in 32.
+    return entries <= kMaxLineEntries && file_size >= 4 + uint64_t{length} + 4 * uint64_t{entries};
 }
 
 bool can_open_debug_file(const std::string& path) { return ReadOnlyFile(path.c_str()).regular_size() >= 0; }
@@ -33,12 +44,8 @@ LoadResult load_program(const std::string& path, EmulatedMemory& memory, uint16_
 
     uint8_t tail[4];
     if (!file.read_at(size - 4, tail, 4)) return LoadResult::malformed;
-    const uint32_t entries = little_endian(tail);
-    const uint32_t length = little_endian(tail + 2);
-    // A larger N would size the table's space in 16 bits and read it in 32.
-    if (entries > kMaxLineEntries) return LoadResult::malformed;
-    const off_t needed = 4 + static_cast<off_t>(length) + 4 * static_cast<off_t>(entries);
-    if (size < needed) return LoadResult::malformed;
+    uint32_t length = 0;
+    if (!debug_file_code_length(static_cast<uint64_t>(size), tail, length)) return LoadResult::malformed;
 
     // The line table is not used; the image follows it directly.
     std::vector<uint8_t> image(length);
@@ -55,11 +62,7 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
     const LoadResult result = load_program(path, model.memory, address);
     if (result != LoadResult::loaded) model.symbols = SymbolTable{};
     else if (model.symbols.loaded) model.state.PC = model.symbols.start.value_or(model.symbols.org);
-    model.show_labels = true;
-    history_clear(model.history);
-    model.clear_breakpoints();
-    model.code.start_point = model.state.PC;
-    model.code.top_line = model.state.PC;
+    start_after_load(model);
     return result;
 }
 
@@ -77,11 +80,7 @@ bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* 
     }
     // A HEX file has no labels, and the old program's history is not this one's.
     model.symbols = SymbolTable{};
-    model.show_labels = true;
-    history_clear(model.history);
-    model.clear_breakpoints();
-    model.code.start_point = model.state.PC;
-    model.code.top_line = model.state.PC;
+    start_after_load(model);
     return loaded;
 }
 

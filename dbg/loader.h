@@ -22,6 +22,9 @@ enum class LoadResult : uint8_t {
 
 // True when the name ends in ".dbg", letters of the extension in any case.
 bool is_debug_file_name(const std::string& name);
+// Checks a debug file's last four bytes (tail: N and L) against its size;
+// gives the code image's length L when they fit together.
+bool debug_file_code_length(uint64_t file_size, const uint8_t tail[4], uint32_t& length);
 // True when path names a regular file that can be opened for reading.
 bool can_open_debug_file(const std::string& path);
 

@@ -64,11 +64,8 @@ void add_wrapping(ProgramImage& image, uint16_t address, const uint8_t* bytes, s
 
 // The code image of a debug file: L bytes before the last four.
 bool debug_image(const std::vector<uint8_t>& file, std::vector<uint8_t>& code) {
-    if (file.size() < 4) return false;
-    const uint8_t* tail = file.data() + file.size() - 4;
-    const uint32_t entries = static_cast<uint32_t>(tail[0] | tail[1] << 8);
-    const uint32_t length = static_cast<uint32_t>(tail[2] | tail[3] << 8);
-    if (entries > kMaxLineEntries || file.size() < 4 + length + 4 * entries) return false;
+    uint32_t length = 0;
+    if (file.size() < 4 || !debug_file_code_length(file.size(), file.data() + file.size() - 4, length)) return false;
     code.assign(file.end() - 4 - length, file.end() - 4);
     return true;
 }

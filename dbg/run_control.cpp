@@ -89,36 +89,31 @@ void animated_trace(Debugger& d) {
     finish_run(d, r.reason);
 }
 
-void full_speed_run(Debugger& d) {
+// A full-speed run of any kind: its notice while it runs, then its stop.
+// The run asks the terminal for a key only every few milliseconds; PC and
+// the breakpoints are tested after every instruction.
+template <class Run>
+void run_at_full_speed(Debugger& d, const Run& run) {
     status_line_notice(kRunNotice);
     scr_flush();
-    // The run asks the terminal for a key only every few milliseconds; PC and
-    // the breakpoints are tested after every instruction.
-    const RunReport r = model_run(d.model, key_waiting);
-    finish_run(d, r.reason);
+    CodeWaitBox wait;
+    finish_run(d, run(wait).reason);
+}
+
+void full_speed_run(Debugger& d) {
+    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run(d.model, key_waiting); });
 }
 
 void step_over(Debugger& d) {
-    status_line_notice(kRunNotice);
-    scr_flush();
-    CodeWaitBox wait;
-    const RunReport r = model_step_over(d.model, key_waiting, &wait);
-    finish_run(d, r.reason);
+    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_step_over(d.model, key_waiting, &wait); });
 }
 
 void run_to_line(Debugger& d) {
-    status_line_notice(kRunNotice);
-    scr_flush();
-    const RunReport r = model_run_to(d.model, d.model.code.top_line, key_waiting);
-    finish_run(d, r.reason);
+    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run_to(d.model, d.model.code.top_line, key_waiting); });
 }
 
 void run_until_return(Debugger& d) {
-    status_line_notice(kRunNotice);
-    scr_flush();
-    CodeWaitBox wait;
-    const RunReport r = model_run_until_return(d.model, key_waiting, &wait);
-    finish_run(d, r.reason);
+    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_run_until_return(d.model, key_waiting, &wait); });
 }
 
 void real_time_run(Debugger& d) {
