@@ -4,19 +4,14 @@
 // instructions and 38 000 bytes, with 1100 names and 1000 plain label uses
 // (as many as the label lists hold). The program and the image it must give
 // are made here.
-#include <unistd.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "asm/asm_context.h"
-#include "asm/assembler.h"
+#include "asm/bench/timed_assembly.h"
 
 namespace {
 
@@ -101,51 +96,11 @@ program make_program() {
     return p;
 }
 
-// A folder with lang.asm, removed when the benchmark program ends.
-struct work_folder {
-    std::string dir;
-    std::vector<uint8_t> expected;
-
-    work_folder() {
-        char tmpl[] = "/tmp/language_bench.XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        program p = make_program();
-        std::ofstream(std::string(tmpl) + "/lang.asm", std::ios::binary) << p.source;
-        expected = std::move(p.image);
-        dir = tmpl;
-    }
-    ~work_folder() {
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
-};
-
 void BM_AssembleLanguageMax(benchmark::State& state) {
-    static const work_folder work;
-    const std::string& dir = work.dir;
-    const std::vector<uint8_t>& expected = work.expected;
-    if (dir.empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    if (chdir(dir.c_str()) != 0) {
-        state.SkipWithError("temporary folder gone");
-        return;
-    }
-    FILE* sink = std::fopen("/dev/null", "w");
-    std::vector<uint8_t> image(code_image_size);
-    std::vector<line_entry> table(line_table_size);
+    static const program p = make_program();
+    static const source_folder folder("lang.asm", p.source);
     uint16_t N = 0, L = 0;
-    int ok = 0;
-    for (auto _ : state) {
-        asm_context ctx("lang.asm", 100, sink);
-        ok = assemble(table.data(), image.data(), N, L, ctx);
-        benchmark::DoNotOptimize(image.data());
-    }
-    std::fclose(sink);
-    if (!ok || N != kBlocks * kGroups * 16 || std::vector<uint8_t>(image.begin(), image.begin() + L) != expected) {
-        state.SkipWithError("code image differs from the expected one");
-        return;
-    }
+    if (!folder.enter(state) || !timed_assembly(state, "lang.asm", p.image, kBlocks * kGroups * 16, N, L)) return;
     state.counters["code_bytes"] = L;
     state.counters["instructions"] = N;
 }

@@ -21,13 +21,28 @@ namespace {
 
 const LoopProgram kLoop = loop_program(1, 100);
 
-void BM_FullSpeedRun(benchmark::State& state) {
+// The debugger on the headless screen with its four windows, as the runs
+// redraw them.
+struct BenchDebugger {
+    BenchDebugger() {
+        d.memory = memory_window_create(d.model);
+        d.registers = register_window_create(d.model);
+        d.ports = ports_window_create(d.model);
+        d.code = code_window_create(d.model);
+    }
+    ~BenchDebugger() {
+        memory_window_destroy(d.memory, 1);
+        ports_window_destroy(d.ports, 1);
+        register_window_destroy(d.registers, 1);
+        code_window_destroy(d.code, 1);
+    }
     HeadlessScreen screen;
     Debugger d;
-    d.memory = memory_window_create(d.model);
-    d.registers = register_window_create(d.model);
-    d.ports = ports_window_create(d.model);
-    d.code = code_window_create(d.model);
+};
+
+void BM_FullSpeedRun(benchmark::State& state) {
+    BenchDebugger bench;
+    Debugger& d = bench.d;
     for (uint16_t a = 0; a < kLoop.code.size(); ++a) write_byte(d.model.memory, a, kLoop.code[a]);
     for (int i = 0; i < state.range(0); ++i) d.model.toggle_breakpoint(static_cast<uint16_t>(0x4000 + 0x101 * i));
     MachineState& machine = d.model.state;
@@ -41,10 +56,6 @@ void BM_FullSpeedRun(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kLoop.instructions));
-    memory_window_destroy(d.memory, 1);
-    ports_window_destroy(d.ports, 1);
-    register_window_destroy(d.registers, 1);
-    code_window_destroy(d.code, 1);
 }
 
 // F8 on CALL 0100h at 0200h: the subroutine is the benchmark loop moved to
@@ -53,18 +64,14 @@ void BM_FullSpeedRun(benchmark::State& state) {
 std::vector<uint8_t> loop_subroutine() {
     std::vector<uint8_t> code = kLoop.code;
     for (const size_t jump_high : {0x0Cu, 0x10u, 0x14u}) code[jump_high] = 0x01;  // the JNZ targets into 01xxh
-    code.back() = 0xC9;                                                           // RET for HLT
+    code.at(kLoop.hlt_address) = 0xC9;                                            // RET for HLT
     return code;
 }
 const uint8_t kCall[] = {0xCD, 0x00, 0x01};
 
 void BM_StepOverLongCall(benchmark::State& state) {
-    HeadlessScreen screen;
-    Debugger d;
-    d.memory = memory_window_create(d.model);
-    d.registers = register_window_create(d.model);
-    d.ports = ports_window_create(d.model);
-    d.code = code_window_create(d.model);
+    BenchDebugger bench;
+    Debugger& d = bench.d;
     const std::vector<uint8_t> subroutine = loop_subroutine();
     for (uint16_t a = 0; a < subroutine.size(); ++a)
         write_byte(d.model.memory, static_cast<uint16_t>(0x0100 + a), subroutine[a]);
@@ -81,10 +88,6 @@ void BM_StepOverLongCall(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * (kLoop.instructions + 1)));
-    memory_window_destroy(d.memory, 1);
-    ports_window_destroy(d.ports, 1);
-    register_window_destroy(d.registers, 1);
-    code_window_destroy(d.code, 1);
 }
 
 }  // namespace

@@ -4,32 +4,18 @@
 // items_per_second is emulated instructions per second.
 #include <benchmark/benchmark.h>
 
+#include "emu/bench/loop_program.h"
 #include "emu/executor.h"
 #include "emu/fast_run.h"
 
 namespace {
 
-constexpr uint8_t kLoop[] = {
-    0x0E, 5,           // MVI C,5
-    0x06, 200,         // l3: MVI B,200
-    0x11, 0x00, 0x00,  // l2: LXI D,0
-    0x1B,              // l1: DCX D
-    0x7A,              // MOV A,D
-    0xB3,              // ORA E
-    0xC2, 0x07, 0x00,  // JNZ l1
-    0x05,              // DCR B
-    0xC2, 0x04, 0x00,  // JNZ l2
-    0x0D,              // DCR C
-    0xC2, 0x02, 0x00,  // JNZ l3
-    0x76,              // HLT
-};
-constexpr uint64_t kInstructions = 262147017;
-constexpr uint32_t kStates = 1572889124;
+const LoopProgram kLoop = loop_program(5, 200);
 
 struct Bench {
     Bench() {
         memory_create(m);
-        for (unsigned i = 0; i < sizeof kLoop; ++i) write_byte(m, static_cast<uint16_t>(i), kLoop[i]);
+        for (size_t i = 0; i < kLoop.code.size(); ++i) write_byte(m, static_cast<uint16_t>(i), kLoop.code[i]);
     }
     ~Bench() { memory_destroy(m); }
     MachineState s;
@@ -37,8 +23,8 @@ struct Bench {
 };
 
 bool check(benchmark::State& state, const MachineState& s, uint64_t n) {
-    if (n != kInstructions || s.cycle_count != kStates || s.PC != 0x0015 || s.B != 0 || s.C != 0 || s.D != 0 ||
-        s.E != 0) {
+    if (n != kLoop.instructions || s.cycle_count != kLoop.states || s.PC != kLoop.hlt_address || s.B != 0 || s.C != 0 ||
+        s.D != 0 || s.E != 0) {
         state.SkipWithError("wrong instruction or state count");
         return false;
     }

@@ -11,36 +11,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "emu/bench/loop_program.h"
 #include "emu/executor.h"
 #include "emu/fast_run.h"
 
 namespace {
 
-struct Program {
-    std::vector<uint8_t> code;
-    uint64_t instructions;
-    uint32_t states;
-    uint16_t halt_at;
-};
-
-const Program kPrograms[] = {
-    {{
-         0x0E, 5,           // MVI C,5
-         0x06, 200,         // l3: MVI B,200
-         0x11, 0x00, 0x00,  // l2: LXI D,0
-         0x1B,              // l1: DCX D
-         0x7A,              // MOV A,D
-         0xB3,              // ORA E
-         0xC2, 0x07, 0x00,  // JNZ l1
-         0x05,              // DCR B
-         0xC2, 0x04, 0x00,  // JNZ l2
-         0x0D,              // DCR C
-         0xC2, 0x02, 0x00,  // JNZ l3
-         0x76,              // HLT
-     },
-     262147017,
-     1572889124,
-     0x0015},
+// Each ends on HLT with the same counts in both models.
+const LoopProgram kPrograms[] = {
+    loop_program(5, 200),
     {{
          0x31, 0x00, 0x01,     // LXI SP,0100h
          0x0E, 5,              // MVI C,5
@@ -69,7 +48,7 @@ const Program kPrograms[] = {
 };
 
 struct Bench {
-    explicit Bench(const Program& p) : program(p) { memory_create(m); }
+    explicit Bench(const LoopProgram& p) : program(p) { memory_create(m); }
     ~Bench() { memory_destroy(m); }
     void reset() {
         machine_reset(s);
@@ -77,13 +56,13 @@ struct Bench {
         for (size_t i = 0; i < program.code.size(); ++i) write_byte(m, static_cast<uint16_t>(i), program.code[i]);
     }
     bool check(benchmark::State& state, uint64_t n) const {
-        if (n != program.instructions || s.cycle_count != program.states || s.PC != program.halt_at) {
+        if (n != program.instructions || s.cycle_count != program.states || s.PC != program.hlt_address) {
             state.SkipWithError("wrong instruction or state count");
             return false;
         }
         return true;
     }
-    const Program& program;
+    const LoopProgram& program;
     MachineState s;
     EmulatedMemory m;
 };
