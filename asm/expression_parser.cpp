@@ -265,13 +265,7 @@ void skip_commas(asm_context& ctx) {
 
 bool value_now(asm_context& ctx, const expression& expr, uint16_t& value, bool& failed) {
     failed = false;
-    eval_result r = evaluate(expr, [&](const std::string& name, uint16_t& v) {
-        symbol* s = ctx.symbols.find(name);
-        if (!s) return false;
-        s->used = true;
-        v = s->value;
-        return true;
-    });
+    eval_result r = evaluate(expr, [&](const std::string& name, uint16_t& v) { return ctx.symbols.use(name, v); });
     if (r.status == eval_status::divide_by_zero) {
         say<msg::divide_by_zero>(ctx.out(), ctx.item_line);
         failed = true;

@@ -27,6 +27,15 @@ public:
         auto it = index_.find(lower);
         return it == index_.end() ? nullptr : &list_[it->second];
     }
+    // The value of a name an expression uses, which marks it used; false
+    // when there is no such name (yet).
+    bool use(const std::string& lower, uint16_t& value) {
+        symbol* s = find(lower);
+        if (!s) return false;
+        s->used = true;
+        value = s->value;
+        return true;
+    }
     void add(const std::string& lower, symbol s) {
         index_.emplace(lower, list_.size());
         list_.push_back(std::move(s));

@@ -37,13 +37,8 @@ int put_value(asm_context& ctx, code_buffer& out, const parsed_operand& op, int 
 
 int resolve_pending_values(asm_context& ctx, uint8_t* code_image) {
     for (const pending_value& p : ctx.pending_values) {
-        eval_result r = evaluate(p.expr, [&](const std::string& name, uint16_t& v) {
-            symbol* s = ctx.symbols.find(name);
-            if (!s) return false;
-            s->used = true;
-            v = s->value;
-            return true;
-        });
+        eval_result r =
+            evaluate(p.expr, [&](const std::string& name, uint16_t& v) { return ctx.symbols.use(name, v); });
         if (r.status == eval_status::unknown_name) {
             say_unknown_name(ctx, p.line, p.expr.names[size_t(r.unknown)]);
             return 0;
