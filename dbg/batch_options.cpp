@@ -1,6 +1,5 @@
 #include "dbg/batch_options.h"
-
-#include "dbg/printable_text.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ bool parse_decimal(std::string_view text, uint64_t& value) {
     return true;
 }
 
-std::string quoted(std::string_view s) { return "«" + printable_text(s) + "»"; }
+std::string quoted(std::string_view s) { return "«" + printable_name(s) + "»"; }
 
 std::string range_text(uint32_t limit) { return limit == 0xFF ? "от 0 до FFh" : "от 0 до FFFFh"; }
 
@@ -99,7 +98,7 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
         const uint32_t limit = set_target_limit(target);
         if (!parse_hex_value(text.substr(eq + 1), limit, v)) {
             error = std::string(option) + ": неверное значение " + quoted(text.substr(eq + 1)) + " для " +
-                    printable_text(text.substr(0, eq)) + ", нужно шестнадцатеричное " + range_text(limit);
+                    printable_name(text.substr(0, eq)) + ", нужно шестнадцатеричное " + range_text(limit);
             return false;
         }
         o.sets.push_back({target, v});

@@ -16,7 +16,6 @@
 #include "dbg/memory_window.h"
 #include "dbg/menu_setup.h"
 #include "dbg/ports_window.h"
-#include "dbg/printable_text.h"
 #include "dbg/program_file.h"
 #include "dbg/register_window.h"
 #include "dbg/run_control.h"
@@ -363,7 +362,9 @@ bool debugger_load_hex(Debugger& d, const std::string& path) {
     if (d.memory) memory_window_refresh(*d.memory, 1);
     std::string why;
     const bool loaded = model_load_hex(d.model, path, &why);
-    if (!loaded) set_status_message(d, " Не загружен " + printable_text(path.substr(path.rfind('/') + 1)) + ": " + why);
+    if (!loaded)
+        set_status_message(
+            d, " Не загружен " + cp866::to_utf8(printable_name_cp866(path.substr(path.rfind('/') + 1))) + ": " + why);
     menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
     if (d.memory) memory_window_refresh(*d.memory, 1);
     if (d.registers) register_window_draw(*d.registers, 1);

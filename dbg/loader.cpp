@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "dbg/printable_text.h"
 #include "dbg/program_file.h"
 #include "dbg/read_only_file.h"
 #include "tui/file_picker.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* 
         model.state.PC = image.entry;
     } else if (why) {
         // The reader's message names the whole path first; the reason alone is given back.
-        const std::string named = printable_text(path) + ": ";
+        const std::string named = printable_name(path) + ": ";
         *why = error.compare(0, named.size(), named) == 0 ? error.substr(named.size()) : error;
     }
     // A HEX file has no labels, and the old program's history is not this one's.

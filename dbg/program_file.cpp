@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "dbg/loader.h"
-#include "dbg/printable_text.h"
 #include "dbg/read_only_file.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ bool is_hex_file_name(const std::string& name) { return program_kind(name) == Pr
 bool read_program_file(const std::string& path, ProgramKind kind, uint16_t load_address, ProgramImage& image,
                        std::string& error) {
     image = ProgramImage{};
-    const std::string shown = printable_text(path);
+    const std::string shown = printable_name(path);
     std::vector<uint8_t> bytes;
     // A debug file's header may have any length, so it gets the text limit.
     const uint64_t max_size = kind == ProgramKind::com   ? kComMaxSize

@@ -136,4 +136,10 @@ TEST(IntelHexLoad, LoadingAHexFileEndsTheOldProgramsLabelsAndHistory) {
     debugger_draw_status(s.d);
     EXPECT_EQ(screen_text(0, 0, 7), "   Файл ");
     EXPECT_EQ(screen_text(24, 0, 13), " Не загружен n");
+
+    // A name with characters the screen's code page lacks shows them as '?'.
+    write_file(dir.file("bad€\tx.hex"), std::vector<uint8_t>(bad.begin(), bad.end()));
+    EXPECT_FALSE(debugger_load_hex(s.d, dir.file("bad€\tx.hex")));
+    debugger_draw_status(s.d);
+    EXPECT_NE(screen_text(24).find(" Не загружен bad??x.hex: "), std::string::npos) << screen_text(24);
 }
