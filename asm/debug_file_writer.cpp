@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "asm/messages.h"
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "asm/instruction_table.h"
 #include "asm/messages.h"
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tui/cp866.h"
-#include "tui/printable_name.h"
+#include "base/cp866.h"
+#include "base/printable_name.h"
 
 // The texts are UTF-8 that code page 866 holds (the catalogue's test checks
 // it), so they go out as they are; only the CP866 words are converted.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tui/file_replacement.h"
+#include "base/file_replacement.h"
 
 void output_set::add(std::string name, std::string bytes, output_messages messages) {
     outputs_.push_back({std::move(name), std::move(bytes), std::move(messages)});

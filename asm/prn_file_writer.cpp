@@ -9,7 +9,7 @@
 
 #include "asm/file_output_messages.h"
 #include "asm/messages.h"
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

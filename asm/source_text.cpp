@@ -1,6 +1,6 @@
 #include "asm/source_text.h"
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ for f in build-fuzz/fuzz/*_fuzz; do
     name=$(basename "$f")
     work=$(mktemp -d)
     mkdir "$work/corpus"
-    seeds=$(ls -d */fuzz/corpus/"$name" 2>/dev/null | head -n 1)
+    seeds=$(ls -d */fuzz/corpus/"$name" */*/fuzz/corpus/"$name" 2>/dev/null | head -n 1)
     [ -z "$seeds" ] || cp -r "$seeds"/. "$work/corpus/"
     [ "$name" != assemble_fuzz ] || cp examples/*.asm asm/tests/golden/*.asm "$work/corpus/"
     if [ "$parallel" = --parallel ]; then

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/file_picker_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/file_picker_state.h"
 
 namespace {

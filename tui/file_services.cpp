@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "tui/printable_name.h"
+#include "base/printable_name.h"
 
 namespace {
 

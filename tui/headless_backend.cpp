@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 void HeadlessBackend::type(std::string_view text) {
     for (unsigned char ch : text) keys_.push_back(key_for_char(ch));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/curses_api.h"
 
 namespace {

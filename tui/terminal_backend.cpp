@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <string>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/curses_api.h"
 #include "tui/key_decoder.h"
 #include "tui/terminal_colors.h"

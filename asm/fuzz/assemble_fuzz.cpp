@@ -15,7 +15,7 @@
 #include "asm/listing_writer.h"
 #include "asm/prn_file_writer.h"
 #include "asm/symbol_file_writer.h"
-#include "tui/memory_file.h"
+#include "base/memory_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "asm/listing_writer.h"
 #include "assemble_support.h"
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 using asmtest::captured_output;
 using asmtest::read_file;

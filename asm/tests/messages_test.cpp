@@ -5,7 +5,7 @@
 
 #include "asm/messages.h"
 #include "assemble_support.h"
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 using asmtest::captured_output;
 

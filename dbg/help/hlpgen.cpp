@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

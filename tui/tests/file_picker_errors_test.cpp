@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/file_picker.h"
 #include "tui/tests/file_picker_tree.h"
 

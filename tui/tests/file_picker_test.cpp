@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/tests/file_picker_tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/tests/file_picker_tree.h"
 
 namespace {

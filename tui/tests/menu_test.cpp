@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/headless_backend.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/headless_backend.h"
 
 namespace {

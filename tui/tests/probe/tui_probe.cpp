@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 

@@ -1,0 +1,151 @@
+#include "dbg/app/run_control.h"
+
+#include <chrono>
+#include <thread>
+
+#include "dbg/app/debugger.h"
+#include "dbg/machine/model_run.h"
+#include "dbg/windows/code_window.h"
+#include "dbg/windows/memory_window.h"
+#include "dbg/windows/ports_window.h"
+#include "dbg/windows/register_window.h"
+#include "dbg/windows/status_line.h"
+#include "dbg/windows/stop_reason_text.h"
+#include "tui/screen.h"
+
+namespace {
+
+const char* const kTraceNotice = " Режим трассировки программы ...    для останова нажмите что-нибудь...";
+const char* const kRunNotice = " Режим быстрого выполнения программы ...    для останова нажмите что-нибудь...";
+const char* const kRealTimeNotice = " Режим реального времени ...    для останова нажмите что-нибудь...";
+const char* const kNothingToUndo = " Возврат невозможен: история выполнения пуста";
+
+// The key test of every trace and run: a key waits (it is not read).
+constexpr auto key_waiting = [] { return kbd_peek() != 0; };
+
+void draw_registers(Debugger& d) {
+    if (d.registers) register_window_draw(*d.registers, 1);
+}
+void draw_ports(Debugger& d) {
+    if (d.ports) ports_window_draw(*d.ports, 1);
+}
+void refresh_memory(Debugger& d) {
+    if (d.memory) memory_window_refresh(*d.memory, 1);
+}
+// After a step, trace or run, whatever the trace options hold.
+void draw_machine_windows(Debugger& d) {
+    draw_registers(d);
+    draw_ports(d);
+    refresh_memory(d);
+}
+void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
+
+// After a run of any kind: the windows, and the reason on the status row. A
+// key that stopped the run is carried out next, so its reason stays one key
+// longer.
+void finish_run(Debugger& d, StopReason reason) {
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+    set_status_message(d, stop_reason_text(reason, d.model), reason == StopReason::key ? 2 : 1);
+}
+
+}  // namespace
+
+uint16_t delay_hundredths(uint16_t d) {
+    const uint16_t scaled = static_cast<uint16_t>(d * 100u);
+    return static_cast<uint16_t>(scaled / 35u);
+}
+
+void wait_delay(uint16_t d) {
+    // From the current hundredth of a second on the monotonic clock to the
+    // one w hundredths later, asleep: keys are only looked at afterwards.
+    using Hundredths = std::chrono::duration<int64_t, std::centi>;
+    using Clock = std::chrono::steady_clock;
+    const auto now = std::chrono::time_point_cast<Hundredths>(Clock::now());
+    scr_flush();
+    std::this_thread::sleep_until(now + Hundredths(delay_hundredths(d)));
+}
+
+void single_step(Debugger& d) {
+    CodeWaitBox wait;
+    model_step(d.model, &wait);
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+}
+
+void animated_trace(Debugger& d) {
+    status_line_notice(kTraceNotice);
+    // After each instruction: the windows the trace options name, then the pause.
+    const auto redraw = [&d] {
+        const TraceOptions& t = d.model.trace;
+        if (t.show_ports) draw_ports(d);
+        if (t.show_memory) refresh_memory(d);
+        if (t.show_registers) draw_registers(d);
+        if (t.show_current_instruction) draw_code_from_top(d);
+        if (t.trace_delay) wait_delay(t.trace_delay);
+    };
+    CodeWaitBox wait;
+    const RunReport r = model_trace(d.model, key_waiting, redraw, &wait);
+    finish_run(d, r.reason);
+}
+
+// A full-speed run of any kind: its notice while it runs, then its stop.
+// The run asks the terminal for a key only every few milliseconds; PC and
+// the breakpoints are tested after every instruction.
+template <class Run>
+void run_at_full_speed(Debugger& d, const Run& run) {
+    status_line_notice(kRunNotice);
+    scr_flush();
+    CodeWaitBox wait;
+    finish_run(d, run(wait).reason);
+}
+
+void full_speed_run(Debugger& d) {
+    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run(d.model, key_waiting); });
+}
+
+void step_over(Debugger& d) {
+    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_step_over(d.model, key_waiting, &wait); });
+}
+
+void run_to_line(Debugger& d) {
+    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run_to(d.model, d.model.code.top_line, key_waiting); });
+}
+
+void run_until_return(Debugger& d) {
+    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_run_until_return(d.model, key_waiting, &wait); });
+}
+
+void real_time_run(Debugger& d) {
+    status_line_notice(kRealTimeNotice);
+    // About 20 times a second: what the program changed, and where it is.
+    const auto frame = [&d] {
+        draw_machine_windows(d);
+        draw_code_from_top(d);
+        scr_flush();
+    };
+    const RunReport r = model_run_real_time(d.model, key_waiting, frame);
+    finish_run(d, r.reason);
+}
+
+void step_back(Debugger& d) {
+    CodeWaitBox wait;
+    if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+}
+
+void set_status_message(Debugger& d, const std::string& utf8, int keys) {
+    d.status_message = utf8;
+    d.status_message_keys = utf8.empty() ? 0 : keys;
+}
+
+void reset_cycle_counter(Debugger& d) {
+    d.model.state.cycle_count = 0;
+    draw_code_from_top(d);
+}
+
+void breakpoint_command(Debugger& d) {
+    d.model.toggle_breakpoint(d.model.code.top_line);
+    draw_code_from_top(d);
+}

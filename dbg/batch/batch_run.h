@@ -1,0 +1,42 @@
+// The run of a batch session on its own machine: full speed to the next
+// stop, the CP/M console's calls served on the way.
+//
+//   BatchRunSettings settings{CpuModel::kit, /*cpm=*/true, /*trace=*/false, 1000000, {0x0120}};
+//   ConsoleOutput out(stdout);
+//   BatchOutcome r = batch_run(state, memory, settings, out);
+//
+// Stops: hlt (HLT at the PC that stayed), stuck (an unassigned opcode of
+// the kit's model, which does not move PC), self-jump (any other instruction
+// that left PC in place: a JMP, Jcc, CALL, Ccc, RET, RST or PCHL to itself),
+// breakpoint (PC reached one; the starting instruction always runs), limit
+// (max instructions executed), warm-boot (CP/M on: PC reached 0000h, or
+// function 0). A breakpoint at 0000h or 0005h wins over the console.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dbg/batch/batch_cpu.h"
+#include "dbg/machine/console_output.h"
+
+enum class BatchStop : uint8_t { hlt, self_jump, stuck, breakpoint, limit, warm_boot };
+
+const char* batch_stop_name(BatchStop stop);
+
+struct BatchRunSettings {
+    CpuModel model = CpuModel::kit;
+    bool cpm = false;
+    bool trace = false;  // one line per instruction to out, one at a time
+    std::optional<uint64_t> max_instructions;
+    std::vector<uint16_t> breakpoints;
+};
+
+struct BatchOutcome {
+    BatchStop stop;
+    uint64_t instructions;  // the console's calls count one each
+    uint64_t cycles;        // not cut at 32 bits, unlike s.cycle_count
+};
+
+// Runs from s.PC. Memory must be available.
+BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSettings& settings, ConsoleOutput& out);

@@ -1,0 +1,85 @@
+// Running the model's program: one step, an animated trace, a full-speed
+// run, and the runs with a temporary stop of their own (step over, run to an
+// address, until return, real time); the back trace undoes them. A trace or run stops after an instruction when PC did
+// not change, when PC is on a breakpoint, or when the key test says a key waits (the key is not read); the instruction
+// at the starting PC always runs, even on a breakpoint. Key tests go through the one key-poll throttle, so a key test
+// that asks the terminal costs little however fast the program runs.
+//
+//   RunReport r = model_run(model, [] { return kbd_peek() != 0; });
+//   if (r.reason == StopReason::breakpoint) ...
+#pragma once
+
+#include <cstdint>
+
+#include "dbg/machine/code_view.h"
+#include "dbg/machine/debugger_model.h"
+#include "emu/fast_run.h"
+
+enum class StopReason : uint8_t {
+    stepped,       // the single step asked for was made
+    stayed,        // PC did not change: HLT, an unassigned opcode, a jump to itself
+    breakpoint,    // PC is on a breakpoint
+    key,           // a key waits
+    line_reached,  // PC reached the address run to
+    returned,      // the call stepped over, or the current subroutine, returned
+};
+
+struct RunReport {
+    uint64_t instructions;  // executed, at least 1
+    StopReason reason;
+};
+
+// A borrowed callable run after each traced instruction (the caller's redraw
+// and pause); it must outlive the trace.
+class AfterInstruction {
+public:
+    template <class F>
+    AfterInstruction(const F& f)  // NOLINT: converts from any callable
+        : object_(&f), call_([](const void* o) { (*static_cast<const F*>(o))(); }) {}
+    void operator()() const { call_(object_); }
+
+private:
+    const void* object_;
+    void (*call_)(const void*);
+};
+
+// All three follow model.cpu, the kit's or the real processor model.
+
+// One instruction whatever the breakpoints; the listing follows PC.
+RunReport model_step(DebuggerModel& model, WalkNotice* notice = nullptr);
+
+// Instructions one at a time until a stop. After each: the key test, then,
+// when the trace options show the current instruction, the listing follows
+// PC, then `after` runs (it sees the state after the instruction). At the
+// end, a listing that did not follow starts from PC.
+RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstruction after, WalkNotice* notice = nullptr);
+
+// The full-speed run to a stop; the listing then starts from PC.
+RunReport model_run(DebuggerModel& model, KeyTest key_waiting);
+
+// Every step, traced instruction and run above is recorded in model.history
+// (a run as one entry). Temporary stops leave the breakpoint list as it was.
+
+// On a taken call (is_call with model.cpu): a full-speed run until PC
+// is the instruction after the call with SP back where it stood (so a
+// recursive call's deeper returns go on), or another stop; the listing then
+// follows PC. On anything else, model_step.
+RunReport model_step_over(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice = nullptr);
+
+// A full-speed run until PC is address (line_reached), or another stop; the
+// listing then starts from PC.
+RunReport model_run_to(DebuggerModel& model, uint16_t address, KeyTest key_waiting);
+
+// Instructions until SP has risen above where it stood (the current
+// subroutine returned), or another stop; the listing then follows PC.
+RunReport model_run_until_return(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice = nullptr);
+
+// Instructions paced by the cycle counter at model.trace.real_time_khz, with
+// `frame` run about 20 times a second of host time (the caller's redraw),
+// until a key or another stop; the listing then starts from PC.
+RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame);
+
+// Undoes the newest history entry (a step, a traced instruction or a whole
+// run): registers, flags, ports, the cycle counter and the memory written;
+// the listing follows PC. False when there is nothing left to undo.
+bool model_step_back(DebuggerModel& model, WalkNotice* notice = nullptr);

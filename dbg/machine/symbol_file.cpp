@@ -1,0 +1,100 @@
+#include "dbg/machine/symbol_file.h"
+
+#include "dbg/machine/read_only_file.h"
+
+namespace {
+
+// A larger file is no symbol file of a 64 KiB program.
+constexpr off_t kMaxSymbolFile = 16 << 20;
+
+std::optional<uint16_t> parse_value(std::string_view s) {
+    if (s.size() != 4) return std::nullopt;
+    unsigned v = 0;
+    for (char c : s) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return std::nullopt;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return static_cast<uint16_t>(v);
+}
+
+// Splits off the text up to the next blank (the rest after it).
+std::string_view next_field(std::string_view& s) {
+    const size_t blank = s.find(' ');
+    std::string_view field = s.substr(0, blank);
+    s = blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
+    return field;
+}
+
+bool is_name(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= ' ' || b == 0x7F) return false;
+    }
+    return true;
+}
+
+bool parse_record(std::string_view line, SymbolTable& t, bool& have_org) {
+    const std::string_view kind = next_field(line);
+    const std::optional<uint16_t> value = parse_value(next_field(line));
+    if (!value) return false;
+    if (kind == "ORG" || kind == "START") {
+        if (!line.empty()) return false;
+        if (kind == "START") {
+            t.start = *value;
+        } else if (!have_org) {
+            t.org = *value;
+            have_org = true;
+        }
+        return true;
+    }
+    if ((kind != "LABEL" && kind != "EQU") || !is_name(line)) return false;
+    (kind == "LABEL" ? t.labels : t.constants).push_back({*value, std::string(line)});
+    return true;
+}
+
+}  // namespace
+
+std::optional<SymbolTable> parse_symbol_file(std::string_view text) {
+    SymbolTable t;
+    bool have_org = false;
+    while (!text.empty()) {
+        const size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!parse_record(line, t, have_org)) return std::nullopt;
+    }
+    if (!have_org) return std::nullopt;
+    t.loaded = true;
+    return t;
+}
+
+SymbolFileResult read_symbol_file(const std::string& debug_path, SymbolTable& table) {
+    table = SymbolTable{};
+    if (debug_path.size() < 4) return SymbolFileResult::none;
+    const std::string stem = debug_path.substr(0, debug_path.size() - 4);
+    for (const char* ext : {".sym", ".SYM"}) {
+        ReadOnlyFile file((stem + ext).c_str());
+        const off_t size = file.regular_size();
+        if (size < 0) continue;
+        if (size > kMaxSymbolFile) return SymbolFileResult::malformed;
+        std::string text(static_cast<size_t>(size), '\0');
+        if (size > 0 && !file.read_at(0, reinterpret_cast<uint8_t*>(text.data()), static_cast<size_t>(size)))
+            return SymbolFileResult::malformed;
+        std::optional<SymbolTable> parsed = parse_symbol_file(text);
+        if (!parsed) return SymbolFileResult::malformed;
+        table = std::move(*parsed);
+        return SymbolFileResult::loaded;
+    }
+    return SymbolFileResult::none;
+}
+
+const Symbol* label_at(const SymbolTable& table, uint16_t address) {
+    for (const Symbol& s : table.labels)
+        if (s.value == address) return &s;
+    return nullptr;
+}

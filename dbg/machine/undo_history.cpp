@@ -1,0 +1,122 @@
+#include "dbg/machine/undo_history.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+uint16_t word_at(const EmulatedMemory& m, uint16_t address) {
+    return pair(read_byte(m, static_cast<uint16_t>(address + 1)), read_byte(m, address));
+}
+
+uint16_t minus(uint16_t a, unsigned d) { return static_cast<uint16_t>(a - d); }
+
+// Whether the opcode pushes a word: PUSH, CALL, Ccc and RST, and the opcodes
+// that are CALL on some processors (DDh, EDh, FDh). Restoring a byte that was
+// not written changes nothing, so counting too many is harmless.
+bool pushes(uint8_t op) {
+    if ((op & 0xCF) == 0xC5) return true;  // PUSH
+    if ((op & 0xC7) == 0xC4) return true;  // Ccc
+    if ((op & 0xC7) == 0xC7) return true;  // RST
+    return op == 0xCD || op == 0xDD || op == 0xED || op == 0xFD;
+}
+
+void forget_oldest(UndoHistory& h) {
+    h.run_bytes -= h.entries.front().run_writes.size();
+    h.entries.pop_front();
+}
+
+HistoryEntry& new_entry(UndoHistory& h, const MachineState& s) {
+    if (h.entries.size() >= kHistoryEntries) forget_oldest(h);
+    h.entries.emplace_back();
+    HistoryEntry& e = h.entries.back();
+    e.before = s;
+    return e;
+}
+
+uint8_t start_byte(const UndoHistory& h, uint32_t address) { return h.run_start[address]; }
+
+}  // namespace
+
+int history_write_targets(const MachineState& s, const EmulatedMemory& m, uint16_t (&targets)[2]) {
+    const uint8_t op = read_byte(m, s.PC);
+    const uint16_t hl = pair(s.H, s.L);
+    if ((op >= 0x70 && op <= 0x77 && op != 0x76) || op == 0x34 || op == 0x35 || op == 0x36) {
+        targets[0] = hl;
+        return 1;
+    }
+    if (op == 0x02 || op == 0x12) {
+        targets[0] = op == 0x02 ? pair(s.B, s.C) : pair(s.D, s.E);
+        return 1;
+    }
+    if (op == 0x32 || op == 0x22) {
+        targets[0] = word_at(m, static_cast<uint16_t>(s.PC + 1));
+        targets[1] = static_cast<uint16_t>(targets[0] + 1);
+        return op == 0x32 ? 1 : 2;
+    }
+    if (op == 0xE3) {
+        targets[0] = s.SP;
+        targets[1] = static_cast<uint16_t>(s.SP + 1);
+        return 2;
+    }
+    if (pushes(op)) {
+        targets[0] = minus(s.SP, 1);
+        targets[1] = minus(s.SP, 2);
+        return 2;
+    }
+    return 0;
+}
+
+void history_record_step(UndoHistory& h, const MachineState& s, const EmulatedMemory& m) {
+    uint16_t targets[2];
+    const int n = history_write_targets(s, m, targets);
+    HistoryEntry& e = new_entry(h, s);
+    for (int i = 0; i < n; ++i) e.step_write[i] = {targets[i], read_byte(m, targets[i])};
+    e.step_writes = static_cast<uint8_t>(n);
+}
+
+void history_begin_run(UndoHistory& h, const MachineState& s, const EmulatedMemory& m) {
+    new_entry(h, s);
+    if (!h.run_start) h.run_start.reset(new (std::nothrow) uint8_t[2 * kBlockSize]);
+    h.run_open = h.run_start && !m.unavailable;
+    if (!h.run_open) return;
+    std::memcpy(h.run_start.get(), m.low_block, kBlockSize);
+    std::memcpy(h.run_start.get() + kBlockSize, m.high_block, kBlockSize);
+}
+
+void history_end_run(UndoHistory& h, const EmulatedMemory& m) {
+    if (!h.run_open || h.entries.empty()) return;
+    h.run_open = false;
+    std::vector<ByteWrite>& writes = h.entries.back().run_writes;
+    const uint8_t* blocks[2] = {m.low_block, m.high_block};
+    for (uint32_t b = 0; b < 2; ++b) {
+        const uint8_t* now = blocks[b];
+        const uint8_t* then = h.run_start.get() + b * kBlockSize;
+        // Whole 8-byte words first: most of memory is unchanged by most runs.
+        for (uint32_t i = 0; i < kBlockSize; i += 8) {
+            if (std::memcmp(now + i, then + i, 8) == 0) continue;
+            for (uint32_t j = i; j < i + 8; ++j)
+                if (now[j] != then[j])
+                    writes.push_back({static_cast<uint16_t>(b * kBlockSize + j), start_byte(h, b * kBlockSize + j)});
+        }
+    }
+    h.run_bytes += writes.size();
+    while (h.run_bytes > kHistoryRunBytes && h.entries.size() > 1) forget_oldest(h);
+}
+
+bool history_undo(UndoHistory& h, MachineState& s, EmulatedMemory& m) {
+    if (h.entries.empty()) return false;
+    const HistoryEntry& e = h.entries.back();
+    for (int i = e.step_writes - 1; i >= 0; --i) write_byte(m, e.step_write[i].address, e.step_write[i].old_value);
+    for (const ByteWrite& w : e.run_writes) write_byte(m, w.address, w.old_value);
+    s = e.before;
+    h.run_bytes -= e.run_writes.size();
+    h.entries.pop_back();
+    return true;
+}
+
+void history_clear(UndoHistory& h) {
+    h.entries.clear();
+    h.run_bytes = 0;
+    h.run_open = false;
+}

@@ -1,0 +1,63 @@
+// The code window (rows 2-13, columns 5-31): ten disassembled lines of the
+// model's memory from an address, the PC line and breakpoint lines coloured,
+// the cycle counter on the bottom edge. Where the listing starts (top_line,
+// the start point) is the model's; the window draws it and moves it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "dbg/machine/debugger_model.h"
+#include "tui/window.h"
+
+struct CodeWindow {
+    FramedWindow window;
+    DebuggerModel* model = nullptr;  // what is drawn; set by code_window_create
+};
+
+// "Подождите секундочку..." over the screen while a long backward walk runs.
+class CodeWaitBox : public WalkNotice {
+public:
+    void long_walk_begins() override;
+    void long_walk_ends() override;
+    ~CodeWaitBox();
+
+private:
+    bool open_ = false;
+    Cell* saved_ = nullptr;
+    int left_ = 0, right_ = 0;
+};
+
+// Fills `existing` or a new record (nullptr when none can be had), opens the
+// window with its title and first-line marks; draws no lines. The model's
+// stop-at-start rule is set (Up does not scroll above the start point).
+CodeWindow* code_window_create(DebuggerModel& model, CodeWindow* existing = nullptr);
+// Closes the window; deletes the record when bit 0 of flags is set.
+void code_window_destroy(CodeWindow* w, unsigned flags);
+
+// The counter and the ten lines from address. Changes nothing.
+void code_window_draw(const CodeWindow& w, uint16_t address);
+// The same from the model's top_line.
+void code_window_draw_top(const CodeWindow& w);
+
+// The address the listing shows before target; opens the wait box while a
+// long walk runs.
+uint16_t previous_instruction(const CodeWindow& w, uint16_t target);
+
+// Up and Down keys: move top_line one instruction and draw from it.
+void code_window_scroll_up(CodeWindow& w);
+void code_window_scroll_down(CodeWindow& w);
+
+// Keeps PC in view after a step: the model's follow rule, then a drawing
+// from top_line.
+void follow_pc(CodeWindow& w);
+
+// The start-point prompt box with `prompt` (UTF-8). Sets value and gives true
+// only when a hexadecimal value was accepted.
+bool ask_start_address(const char* prompt, uint16_t& value);
+// The whole start-point command: the prompt, then, when a value was accepted
+// now or at an earlier use (last_accepted, kept by the caller), start_point
+// and top_line become it and the window is drawn from it.
+void code_window_start_point_command(CodeWindow& w, std::optional<uint16_t>& last_accepted);
+// The stop (1) and allow (0) commands; nothing is redrawn.
+inline void code_window_set_stop_at_start(CodeWindow& w, uint16_t stop) { w.model->code.stop_at_start = stop ? 1 : 0; }

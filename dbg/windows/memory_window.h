@@ -1,0 +1,42 @@
+// The memory dump at the right edge of the screen (rows 2-22, columns 58-75):
+// 17 rows of 4 bytes of the model's memory, bytes changed since the memory
+// snapshot bright, and its modal editor.
+#pragma once
+
+#include <cstdint>
+
+#include "dbg/machine/debugger_model.h"
+#include "tui/window.h"
+
+constexpr int kMemoryRows = 17;
+constexpr int kMemoryBytes = kMemoryRows * 4;  // 68 bytes in view
+
+struct MemoryWindow {
+    FramedWindow window;             // opened only when the model has memory
+    DebuggerModel* model = nullptr;  // what is drawn; without memory nothing is
+    uint16_t top = 0;                // address of the first byte shown
+    uint16_t cursor = 0;             // the editor's byte as an offset from top, 0-67
+};
+
+// Fills `existing` or a new record (nullptr when none can be had) and, when
+// the model has memory, opens and draws the window. Installs
+// accept_hex_digit as the line editor's filter.
+MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing = nullptr);
+// Closes the window; deletes the record when bit 0 of flags is set (it must
+// then have been made by memory_window_create(model, nullptr)).
+void memory_window_destroy(MemoryWindow* w, unsigned flags);
+
+// The drawing the debugger uses after steps and loads: changed bytes in 3Fh,
+// then a snapshot when snapshot is 1. Draws nothing without memory.
+void memory_window_refresh(MemoryWindow& w, int snapshot);
+// Draws the whole dump in 30h without comparison; keep 1 keeps top, keep 0
+// moves top to address first.
+void memory_window_show(MemoryWindow& w, uint16_t address, int keep);
+// The memory becomes the reference for the next refresh (the model's snapshot).
+void memory_window_snapshot(MemoryWindow& w);
+// Draws the byte under the cursor in attribute and top + cursor in the
+// "Текущий:" field.
+void memory_window_draw_cursor(MemoryWindow& w, uint8_t attribute);
+// The modal editor (Alt+M); returns on Esc. Does nothing without memory.
+// The caller then redraws the code window and its status line.
+void memory_window_edit(MemoryWindow& w);

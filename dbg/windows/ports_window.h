@@ -1,0 +1,31 @@
+// The ports and flags window (rows 2-13, columns 35-53): the model's latches
+// 80h, 81h, 83h and flags S Z AC C P, items changed since the ports snapshot
+// bright, and its modal editor.
+#pragma once
+
+#include <cstdint>
+
+#include "dbg/machine/debugger_model.h"
+#include "tui/window.h"
+
+struct PortsWindow {
+    FramedWindow window;
+    DebuggerModel* model = nullptr;  // what is drawn and edited
+    uint16_t selected = 1;           // the editor's item: 1-3 ports 80h 81h 83h, 4-8 flags S Z AC C P
+    uint16_t radix = 16;             // 16 or 2, for the port values
+};
+
+// Fills `existing` or a new record (nullptr when none can be had), opens the
+// window, writes its static parts, takes the snapshot, draws the items.
+// Installs accept_hex_digit as the line editor's filter.
+PortsWindow* ports_window_create(DebuggerModel& model, PortsWindow* existing = nullptr);
+// Closes the window; deletes the record when bit 0 of flags is set.
+void ports_window_destroy(PortsWindow* w, unsigned flags);
+
+// All eight items, bright where changed; then a snapshot when snapshot is 1.
+void ports_window_draw(PortsWindow& w, int snapshot);
+// Radix commands of the view menu: 16 or 2, then a drawing with snapshot.
+void ports_window_set_radix(PortsWindow& w, uint16_t radix);
+// The modal editor (Alt+F, Alt+P); returns on Esc. The caller then draws the
+// register window with snapshot and its status line.
+void ports_window_edit(PortsWindow& w);

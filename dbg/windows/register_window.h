@@ -1,0 +1,37 @@
+// The register window (rows 16-22, columns 5-53): the model's A F B C / D E H L
+// / SP PC in a grid, values changed since the register snapshot bright, the
+// processor model on its bottom frame, and its modal editor.
+#pragma once
+
+#include <cstdint>
+
+#include "dbg/machine/debugger_model.h"
+#include "tui/window.h"
+
+// Register indices, in Tab order.
+namespace reg {
+enum : uint16_t { PC = 0, A, F, B, C, D, E, H, L, SP, count };
+}
+
+struct RegisterWindow {
+    FramedWindow window;
+    DebuggerModel* model = nullptr;  // what is drawn and edited
+    uint16_t selected = reg::A;      // the editor's register, 0-9
+    uint16_t radix = 16;             // 16 or 2, for the eight 8-bit registers
+};
+
+// Fills `existing` or a new record (nullptr when none can be had), opens the
+// window, draws the grid and the cells, takes the snapshot. Installs
+// accept_hex_digit as the line editor's filter.
+RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* existing = nullptr);
+// Closes the window; deletes the record when bit 0 of flags is set.
+void register_window_destroy(RegisterWindow* w, unsigned flags);
+
+// All ten cells, bright where changed, and the processor model on the bottom
+// frame; then a snapshot when snapshot is 1.
+void register_window_draw(RegisterWindow& w, int snapshot);
+// Radix commands of the view menu: 16 or 2, then a drawing with snapshot.
+void register_window_set_radix(RegisterWindow& w, uint16_t radix);
+// The modal editor (Alt+R); returns on Esc. The caller then draws the ports
+// window with snapshot, the code window, and its status line.
+void register_window_edit(RegisterWindow& w);
