@@ -37,13 +37,65 @@ bool is_name(std::string_view s) {
     return true;
 }
 
+// A line number: decimal digits, no leading zero, at least 1.
+std::optional<uint32_t> parse_line_number(std::string_view s) {
+    if (s.empty() || s.size() > 9 || s[0] == '0') return std::nullopt;
+    uint32_t n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return n;
+}
+
+// A file name may hold blanks but no control characters.
+bool is_file_name(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < ' ' || b == 0x7F) return false;
+    }
+    return true;
+}
+
+enum class Kind : uint8_t { org, start, label, equ, source, line, unknown };
+
+Kind kind_of(std::string_view word) {
+    struct Name {
+        std::string_view word;
+        Kind kind;
+    };
+    static constexpr Name kKinds[] = {{"ORG", Kind::org}, {"START", Kind::start},   {"LABEL", Kind::label},
+                                      {"EQU", Kind::equ}, {"SOURCE", Kind::source}, {"LINE", Kind::line}};
+    for (const Name& n : kKinds)
+        if (n.word == word) return n.kind;
+    return Kind::unknown;
+}
+
 bool parse_record(std::string_view line, SymbolTable& t, bool& have_org) {
-    const std::string_view kind = next_field(line);
+    const std::string_view word = next_field(line);
+    if (word.empty()) return false;
+    const Kind kind = kind_of(word);
+    switch (kind) {
+    case Kind::unknown: return true;  // a record of a later kind: skipped
+    case Kind::source:
+        if (!is_file_name(line)) return false;
+        if (t.source.empty()) t.source = std::string(line);
+        return true;
+    case Kind::line: {
+        const std::optional<uint32_t> number = parse_line_number(next_field(line));
+        const std::optional<uint16_t> address = parse_value(line);
+        if (!number || !address) return false;
+        t.lines.push_back({*number, *address});
+        return true;
+    }
+    default: break;
+    }
     const std::optional<uint16_t> value = parse_value(next_field(line));
     if (!value) return false;
-    if (kind == "ORG" || kind == "START") {
+    if (kind == Kind::org || kind == Kind::start) {
         if (!line.empty()) return false;
-        if (kind == "START") {
+        if (kind == Kind::start) {
             t.start = *value;
         } else if (!have_org) {
             t.org = *value;
@@ -51,8 +103,8 @@ bool parse_record(std::string_view line, SymbolTable& t, bool& have_org) {
         }
         return true;
     }
-    if ((kind != "LABEL" && kind != "EQU") || !is_name(line)) return false;
-    (kind == "LABEL" ? t.labels : t.constants).push_back({*value, std::string(line)});
+    if (!is_name(line)) return false;
+    (kind == Kind::label ? t.labels : t.constants).push_back({*value, std::string(line)});
     return true;
 }
 

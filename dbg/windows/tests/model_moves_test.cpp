@@ -317,11 +317,34 @@ TEST(SymbolFile, ParsesTheRecordsAndRejectsTheMalformed) {
         "ORG  0100\n",                 // two blanks
         "ORG 0100\nLABEL 0103\n",      // no name
         "ORG 0100\nLABEL 0103 A B\n",  // a blank in the name
-        "ORG 0100\nSYMBOL 0103 X\n",   // unknown record
+        "ORG 0100\nLINE 0 0103\n",     // line numbers start at 1
+        "ORG 0100\nLINE 012 0103\n",   // a leading zero
+        "ORG 0100\nLINE 12 103\n",     // three digits
+        "ORG 0100\nLINE 12 0103 X\n",  // more after the address
+        "ORG 0100\nLINE 12\n",         // no address
+        "ORG 0100\nSOURCE\n",          // no name
+        "ORG 0100\nSOURCE a\tb\n",     // a control character in the name
         "ORG 0100\n\nLABEL 0103 X\n",  // an empty line
         "ORG 0100 X\n",                // a name after ORG
     };
     for (const char* text : bad) EXPECT_FALSE(parse_symbol_file(text)) << text;
+}
+
+TEST(SymbolFile, ReadsSourceAndLineRecordsAndSkipsUnknownOnes) {
+    const std::optional<SymbolTable> t = parse_symbol_file(
+        "ORG 0100\nSOURCE my prog.asm\nSYMBOL 0103 X\nLINE 3 0100\nLINE 12 0103\nSOURCE other.asm\n"
+        "LATER\nLABEL 0103 LOOP\n");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->source, "my prog.asm");  // the first SOURCE counts
+    ASSERT_EQ(t->lines.size(), 2u);
+    EXPECT_EQ(t->lines[1].line, 12u);
+    EXPECT_EQ(t->lines[1].address, 0x0103);
+    ASSERT_EQ(t->labels.size(), 1u);
+    // A file of today's records alone still loads, with no source and no lines.
+    const std::optional<SymbolTable> old = parse_symbol_file("ORG 0000\nLABEL 0008 tick\n");
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->source.empty());
+    EXPECT_TRUE(old->lines.empty());
 }
 
 TEST(CodeText, LabelsChosenForAddressOperands) {
