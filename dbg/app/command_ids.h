@@ -1,5 +1,6 @@
-// The ids of the debugger's menu titles and items: what the menu gives back
-// when an item is chosen, and what the command table runs.
+// The ids of the debugger's menu titles and commands: a command's id is also
+// its menu item's, what the menu gives back when the item is chosen. The
+// command table (command_table.cpp) binds each id to its function.
 #pragma once
 
 #include <cstdint>
@@ -52,5 +53,9 @@ enum : uint16_t {
     help_debugger = 51,
     about = 52,
     help_assembler = 53,
+    // Keys only, not in the menu
+    menu = 70,
+    code_up = 71,
+    code_down = 72,
 };
 }  // namespace command

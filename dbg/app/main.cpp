@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dbg/app/command_table.h"
 #include "dbg/app/debugger.h"
 #include "dbg/batch/batch_main.h"
 #include "tui/terminal_guard.h"
@@ -28,9 +29,6 @@ constexpr const char* kUsage =
     " file.sym (его пишет mras); без него перед загрузкой (Alt+L) установить\n"
     " PC = n в редакторе регистров (Alt+R).\n"
     "\n"
-    " F7 - шаг, F8 - шаг с обходом, F4 - до строки, Alt+F4 - шаг назад,\n"
-    " F9 - трассировка, Ctrl+F9 - быстрое выполнение, Enter - точка прерывания,\n"
-    " F10 - меню, F1 - помощь, Alt+X - выход.\n"
     " Состояние сохраняется в mrdb.cfg в текущем каталоге (меню Опции).\n"
     "\n"
     "выполнение без экрана (--batch) :\n"
@@ -50,7 +48,9 @@ constexpr const char* kUsage =
     "   --json             итог одним объектом JSON\n"
     " Итог: регистры и флаги, порты, такты, команды и причина остановки\n"
     " (hlt, self-jump, stuck, breakpoint, limit, warm-boot).\n"
-    " Код выхода: 0 - программа остановилась, 2 - сработал --max, 1 - ошибка.\n";
+    " Код выхода: 0 - программа остановилась, 2 - сработал --max, 1 - ошибка.\n"
+    "\n"
+    "клавиши отладчика :\n";
 
 }  // namespace
 
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     // The Linux conventions; any other argument keeps its usual meaning.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
+        std::fputs(key_help_text().c_str(), stdout);
         return kExitOk;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--batch") == 0) return batch_main(argc - 2, argv + 2);

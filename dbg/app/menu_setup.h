@@ -1,35 +1,19 @@
-// The debugger's menu bar: its five titles and their items as data, and the
-// building of the bar from them.
+// The debugger's menu bar: its five titles, and the items of the command
+// table (command_table.h) under them.
 #pragma once
 
 #include <cstdint>
 
-#include "tui/keys.h"
 #include "tui/menu.h"
 
 struct MenuTitleEntry {
     const char* text;  // UTF-8
-    uint16_t selectable;
-    KeyCode hot_key;
     uint16_t id;
-    uint16_t column;
+    uint16_t column;            // of the title on row 0
+    uint16_t drop_down_column;  // where its items open
 };
 
-struct MenuItemEntry {
-    const char* text;  // UTF-8; a separator is one blank
-    uint16_t title_id;
-    uint16_t selectable;
-    KeyCode hot_key;  // codes the keyboard never delivers
-    uint16_t id;
-    uint16_t column;  // where the drop-down opens
-};
-
-constexpr int kMenuTitleCount = 5;
-constexpr int kMenuItemCount = 43;
-
-extern const MenuTitleEntry kMenuTitles[kMenuTitleCount];
-extern const MenuItemEntry kMenuItems[kMenuItemCount];
-
-// Creates the bar with every title and item in table order; nullptr when no
-// memory is left. The bar is not drawn.
+// Creates the bar with every title, then every command's item in table
+// order, a separator where the table asks for one; nullptr when no memory is
+// left. The bar is not drawn.
 MenuBar* menu_setup_build();

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "dbg/app/debugger.h"
 #include "dbg/machine/model_run.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
@@ -133,11 +132,6 @@ void step_back(Debugger& d) {
     if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
     draw_code_from_top(d);
     draw_machine_windows(d);
-}
-
-void set_status_message(Debugger& d, const std::string& utf8, int keys) {
-    d.status_message = utf8;
-    d.status_message_keys = utf8.empty() ? 0 : keys;
 }
 
 void reset_cycle_counter(Debugger& d) {

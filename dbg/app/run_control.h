@@ -8,9 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-struct Debugger;
+#include "dbg/app/debugger_state.h"
 
 // The pause of trace delay d in hundredths of a second: ((d × 100) mod 65536)
 // div 35 on 16-bit values (18 gives 51, 35 gives 100).
@@ -30,10 +29,6 @@ void run_to_line(Debugger& d);       // F4: to top_line, the ► ◄ line
 void run_until_return(Debugger& d);  // Alt+F8
 void real_time_run(Debugger& d);     // Alt+F9
 void step_back(Debugger& d);         // Alt+F4
-
-// The status row's message until the next key (keys: 1), or until the key
-// after the next (keys: 2, when the next key is the one that stopped a run).
-void set_status_message(Debugger& d, const std::string& utf8, int keys = 1);
 
 // cycle_count ← 0; the code window is drawn from top_line.
 void reset_cycle_counter(Debugger& d);

@@ -407,6 +407,7 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
         const char* shown;
     } const cases[] = {
         {"--help", 0, "mrdb  file.dbg        с загрузкой отладочного файла от mras"},
+        {"--help", 0, "   Enter, Ctrl+F8 - поставить или снять точку прерывания\n"},
         {"--version", 0, "mrdb (КР580 kit) 1.00b"},
         {"--help demo.dbg", 1, "Версия 1.00b"},
         {"--versions", 1, "Версия 1.00b"},

@@ -1,0 +1,168 @@
+#include "dbg/app/command_table.h"
+
+#include "dbg/app/command_ids.h"
+#include "dbg/app/commands.h"
+#include "dbg/app/run_control.h"
+#include "dbg/windows/status_line.h"
+#include "tui/menu.h"
+
+namespace {
+
+void open_menu(Debugger& d);
+
+namespace c = command;
+using K = std::array<KeyCode, 2>;
+
+// In menu order within each title; the key help lists the rows with keys in
+// this order too.
+// clang-format off
+const Command kCommands[] = {
+//   id                       function             keys                         menu: title, text, separator before
+//                                                                              help
+    {c::load,                 load_program,        K{key::AltL, key::F3},       {c::file_menu, " Загрузить программу···Alt+L "},
+                                                                              "загрузить программу (файл .dbg или .hex)"},
+    {c::exit,                 exit_program,        K{key::AltX, key::AltQ},     {c::file_menu, " Выход в OS ···········Alt+X ", true},
+                                                                              "выход из отладчика"},
+
+    {c::edit_memory,          edit_memory,         K{key::AltM},                {c::view_menu, " Изменение памяти············Alt+M "},
+                                                                              "изменение памяти"},
+    {c::edit_ports,           edit_ports,          K{key::AltF, key::AltP},     {c::view_menu, " Изменение значений портов···Alt+F "},
+                                                                              "изменение портов и флагов"},
+    {c::edit_registers,       edit_registers,      K{key::AltR},                {c::view_menu, " Изменение регистров·········Alt+R "},
+                                                                              "изменение регистров"},
+    {c::registers_hex,        registers_hex,       K{},                         {c::view_menu, " HEX - формат значений регистров", true}, nullptr},
+    {c::ports_hex,            ports_hex,           K{},                         {c::view_menu, " HEX - формат значений портов"}, nullptr},
+    {c::registers_bin,        registers_bin,       K{},                         {c::view_menu, " BIN - формат  значений регистров"}, nullptr},
+    {c::ports_bin,            ports_bin,           K{},                         {c::view_menu, " BIN - формат  значений портов"}, nullptr},
+
+    {c::single_step,          single_step,         K{key::F7},                  {c::debug_menu, " Выполнить один шаг (команду)··············F7 "},
+                                                                              "выполнить одну команду (шаг)"},
+    {c::animated_trace,       animated_trace,      K{key::F9, key::AltG},       {c::debug_menu, " Трассировать(выполнить)···················F9 "},
+                                                                              "трассировка (выполнение с показом)"},
+    {c::full_speed_run,       full_speed_run,      K{key::CtrlF9},              {c::debug_menu, " Быстрое выполнение программы ········Ctrl+F9 "},
+                                                                              "быстрое выполнение программы"},
+    {c::toggle_breakpoint,    breakpoint_command,  K{key::Enter, key::CtrlF8},  {c::debug_menu, " Поставить(удалить) точку прерывания····Enter "},
+                                                                              "поставить или снять точку прерывания\n"
+                                                                              "на первой строке окна кода"},
+    {c::step_over,            step_over,           K{key::F8},                  {c::debug_menu, " Шаг с обходом подпрограмм·················F8 ", true},
+                                                                              "шаг с обходом подпрограммы: CALL или\n"
+                                                                              "выполняемый Ccc - до возврата за него"},
+    {c::run_to_line,          run_to_line,         K{key::F4},                  {c::debug_menu, " Выполнить до верхней строки кода··········F4 "},
+                                                                              "выполнить до первой строки окна кода"},
+    {c::run_until_return,     run_until_return,    K{key::AltF8},               {c::debug_menu, " Выполнить до возврата·················Alt+F8 "},
+                                                                              "выполнить до возврата из подпрограммы"},
+    {c::real_time_run,        real_time_run,       K{key::AltF9},               {c::debug_menu, " Выполнение в реальном времени·········Alt+F9 "},
+                                                                              "выполнение в реальном времени"},
+    {c::step_back,            step_back,           K{key::AltF4},               {c::debug_menu, " Шаг назад (отмена команды)············Alt+F4 "},
+                                                                              "шаг назад: отменить последнюю команду\n"
+                                                                              "(или целое быстрое выполнение)"},
+    {c::go_to,                go_to,               K{key::CtrlG},               {c::debug_menu, " Перейти к метке или адресу············Ctrl+G ", true},
+                                                                              "перейти к метке или адресу"},
+    {c::show_stack,           show_stack,          K{key::AltS},                {c::debug_menu, " Показать стек··························Alt+S "},
+                                                                              "показать стек"},
+    {c::trace_options,        trace_options,       K{key::AltO},                {c::debug_menu, " Опции трассировки······················ALT+O ", true},
+                                                                              "опции трассировки"},
+    {c::reset_cycle_counter,  reset_cycle_counter, K{key::AltC},                {c::debug_menu, " Обнуление счетчика тактов··············ALT+C ", true},
+                                                                              "обнулить счетчик тактов"},
+
+    {c::start_point,          start_point,         K{},                         {c::options_menu, " Исходная точка трансляции программы... "}, nullptr},
+    {c::stop_at_start,        stop_at_start,       K{},                         {c::options_menu, " Отключить трансляцию выше исх. точки   "}, nullptr},
+    {c::allow_above_start,    allow_above_start,   K{},                         {c::options_menu, " Включить трансляцию выше исх.  точки   "}, nullptr},
+    {c::save_state,           save_state,          K{},                         {c::options_menu, " Сохранить состояние реурсов и установок ", true}, nullptr},
+    {c::restore_state,        restore_state,       K{},                         {c::options_menu, " Восстановить сотояние реурсов и установок "}, nullptr},
+    {c::show_labels,          toggle_labels,       K{},                         {c::options_menu, "  Метки в коде программы", true}, nullptr},
+    {c::cpu_kit,              choose_cpu_kit,      K{},                         {c::options_menu, "  Модель КР580 комплекта", true}, nullptr},
+    {c::cpu_exact,            choose_cpu_exact,    K{},                         {c::options_menu, "  Точная модель КР580ВМ80А"}, nullptr},
+
+    {c::help_debugger,        help_debugger,       K{key::F1},                  {c::help_menu, " Как пользоваться отладчиком...F1 "},
+                                                                              "помощь по отладчику"},
+    {c::help_assembler,       help_assembler,      K{},                         {c::help_menu, " Как пользоваться компилятором "}, nullptr},
+    {c::about,                about,               K{},                         {c::help_menu, " О этой программе ...", true}, nullptr},
+
+    {c::menu,                 open_menu,           K{key::F10},                 {},  "меню"},
+    {c::code_up,              scroll_up,           K{key::Up},                  {},  "окно кода на одну команду вверх"},
+    {c::code_down,            scroll_down,         K{key::Down},                {},  "окно кода на одну команду вниз"},
+};
+
+const struct {
+    KeyCode key;
+    const char* name;
+} kKeyNames[] = {
+    {key::F1, "F1"},         {key::F3, "F3"},         {key::F4, "F4"},         {key::F7, "F7"},
+    {key::F8, "F8"},         {key::F9, "F9"},         {key::F10, "F10"},       {key::CtrlF8, "Ctrl+F8"},
+    {key::CtrlF9, "Ctrl+F9"}, {key::AltF4, "Alt+F4"}, {key::AltF8, "Alt+F8"}, {key::AltF9, "Alt+F9"},
+    {key::CtrlG, "Ctrl+G"},  {key::AltC, "Alt+C"},    {key::AltF, "Alt+F"},    {key::AltG, "Alt+G"},
+    {key::AltL, "Alt+L"},    {key::AltM, "Alt+M"},    {key::AltO, "Alt+O"},    {key::AltP, "Alt+P"},
+    {key::AltQ, "Alt+Q"},    {key::AltR, "Alt+R"},    {key::AltS, "Alt+S"},    {key::AltX, "Alt+X"},
+    {key::Enter, "Enter"},   {key::Up, "Up"},         {key::Down, "Down"},
+};
+// clang-format on
+
+void open_menu(Debugger& d) {
+    if (!d.menu) return;
+    status_line_clear();
+    d.command = menu_run(d.menu);
+    run_menu_command(d, d.command);
+}
+
+// The columns of the key help: keys from column 3, the text from column 20.
+constexpr size_t kKeysIndent = 3;
+constexpr size_t kTextColumn = 20;
+
+// Width in characters of UTF-8 text.
+size_t text_width(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::span<const Command> command_table() { return kCommands; }
+
+std::string key_name(KeyCode key) {
+    for (const auto& k : kKeyNames)
+        if (k.key == key) return k.name;
+    return {};
+}
+
+void run_key_command(Debugger& d, KeyCode key) {
+    if (key == 0) return;
+    for (const Command& c : kCommands)
+        for (KeyCode k : c.keys)
+            if (k == key) {
+                c.run(d);
+                return;
+            }
+}
+
+void run_menu_command(Debugger& d, uint16_t id) {
+    for (const Command& c : kCommands)
+        if (c.menu.title != 0 && c.id == id) {
+            c.run(d);
+            return;
+        }
+}
+
+std::string key_help_text() {
+    std::string out;
+    for (const Command& c : kCommands) {
+        if (c.keys[0] == 0 || !c.help) continue;
+        std::string keys;
+        for (KeyCode k : c.keys)
+            if (k != 0) keys += (keys.empty() ? "" : ", ") + key_name(k);
+        std::string line = std::string(kKeysIndent, ' ') + keys;
+        line.append(kTextColumn - 2 > text_width(line) ? kTextColumn - 2 - text_width(line) : 1, ' ');
+        line += "- ";
+        for (const char* p = c.help; *p; ++p) {
+            if (*p == '\n') {
+                out += line + "\n";
+                line.assign(kTextColumn, ' ');
+            } else {
+                line += *p;
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
+}

@@ -1,0 +1,100 @@
+// The command table against what is written from it or beside it: the help
+// file's key table, the README and the manual page, the menu texts.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "dbg/app/command_table.h"
+
+namespace {
+
+std::string read_source(const std::string& relative) {
+    std::ifstream in(std::string(KIT_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// name occurs in text as a whole key name: not inside a longer one (F1 in F10, Alt+F in Alt+F8).
+bool names_key(const std::string& text, const std::string& name) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const auto part_of_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+'; };
+        const bool starts = at == 0 || !part_of_name(text[at - 1]);
+        const size_t end = at + name.size();
+        const bool ends = end == text.size() || !part_of_name(text[end]);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+TEST(CommandTable, HelpFileKeyTableIsTheTablesKeyHelp) {
+    const std::string help = read_source("dbg/help/mrdb_help.txt");
+    const std::string head = " 4. ГОРЯЧИЕ КЛАВИШИ\n ------------------\n";
+    const std::string tail = "\n Любая другая клавиша ничего не делает.";
+    const size_t begin = help.find(head);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = help.find(tail, begin);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(help.substr(begin + head.size(), end - begin - head.size()), key_help_text());
+}
+
+TEST(CommandTable, EveryKeyIsNamedInTheReadmeAndTheManualPage) {
+    const std::string readme = read_source("README.md");
+    const std::string manual = read_source("docs/man/mrdb.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    for (const Command& c : command_table())
+        for (KeyCode k : c.keys) {
+            if (k == 0) continue;
+            EXPECT_TRUE(names_key(readme, key_name(k))) << "README.md lacks " << key_name(k);
+            EXPECT_TRUE(names_key(manual, key_name(k))) << "mrdb.1 lacks " << key_name(k);
+        }
+}
+
+TEST(CommandTable, IdsAndKeysAreEachBoundOnce) {
+    std::set<uint16_t> ids;
+    std::set<KeyCode> keys;
+    for (const Command& c : command_table()) {
+        EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id;
+        EXPECT_NE(c.run, nullptr) << "id " << c.id;
+        EXPECT_TRUE(c.menu.title != 0 || c.keys[0] != 0) << "id " << c.id << " cannot be reached";
+        EXPECT_EQ(c.keys[0] != 0, c.help != nullptr) << "id " << c.id << ": a key and a help line go together";
+        for (KeyCode k : c.keys) {
+            if (k == 0) continue;
+            EXPECT_TRUE(keys.insert(k).second) << key_name(k) << " runs two commands";
+            EXPECT_FALSE(key_name(k).empty()) << "key " << std::hex << k << " has no name";
+        }
+    }
+}
+
+// A menu item that shows a key at its end ("···Alt+L ", "...F1 ") shows one
+// that runs it.
+TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
+    const std::regex looks_like_key("((ALT|CTRL)\\+[A-Z0-9]+|F[0-9]+|ENTER)");
+    int shown_keys = 0;
+    for (const Command& c : command_table()) {
+        if (c.menu.title == 0) continue;
+        std::string text = c.menu.text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        const size_t cut = text.find_last_of(" .·");
+        const std::string shown = text.substr(cut == std::string::npos ? 0 : cut + 1);
+        if (!std::regex_match(upper(shown), looks_like_key)) continue;
+        ++shown_keys;
+        bool found = false;
+        for (KeyCode k : c.keys) found = found || (k != 0 && upper(key_name(k)) == upper(shown));
+        EXPECT_TRUE(found) << c.menu.text << " shows " << shown;
+    }
+    EXPECT_GT(shown_keys, 0);
+}
