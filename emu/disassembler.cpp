@@ -4,12 +4,11 @@
 
 namespace {
 constexpr OperandKind N = OperandKind::none, B = OperandKind::byte, W = OperandKind::word;
-}  // namespace
 
 // Texts end where the operand's digits begin ("MVI  B, " + "0A").
 // clang-format off
 // Eight opcodes a row; the tag is the row's first opcode.
-const InstructionInfo instruction_table[256] = {
+const InstructionInfo kInstructions[256] = {
     {"NOP", N, 1}, {"LXI  B, ", W, 3}, {"STAX B", N, 1}, {"INX  B", N, 1}, {"INR  B", N, 1}, {"DCR  B", N, 1}, {"MVI  B, ", B, 2}, {"RLC", N, 1},  // 00
     {"????", N, 1}, {"DAD  B", N, 1}, {"LDAX B", N, 1}, {"DCX  B", N, 1}, {"INR  C", N, 1}, {"DCR  C", N, 1}, {"MVI  C, ", B, 2}, {"RRC", N, 1},  // 08
     {"????", N, 1}, {"LXI  D, ", W, 3}, {"STAX D", N, 1}, {"INX  D", N, 1}, {"INR  D", N, 1}, {"DCR  D", N, 1}, {"MVI  D, ", B, 2}, {"RAL", N, 1},  // 10
@@ -45,13 +44,17 @@ const InstructionInfo instruction_table[256] = {
 };
 // clang-format on
 
+}  // namespace
+
+const InstructionInfo& instruction_info(uint8_t opcode) { return kInstructions[opcode]; }
+
 uint16_t next_instruction(const EmulatedMemory& m, uint16_t address) {
     return static_cast<uint16_t>(address + instruction_length(read_byte(m, address)));
 }
 
 Disassembly disassemble(const EmulatedMemory& m, uint16_t address) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    const InstructionInfo& e = instruction_table[read_byte(m, address)];
+    const InstructionInfo& e = instruction_info(read_byte(m, address));
     Disassembly d{};
     size_t n = std::strlen(e.text);
     std::memcpy(d.text, e.text, n);

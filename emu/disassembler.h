@@ -15,10 +15,12 @@ struct InstructionInfo {
     uint8_t length;  // 1, 2 or 3
 };
 
-// Indexed by the opcode byte. The twelve unassigned opcodes read "????", length 1.
-extern const InstructionInfo instruction_table[256];
+// The text, operand and length of an opcode as the code window lists it.
+// The twelve unassigned opcodes (opcode_assigned, emu/instruction_facts.h)
+// read "????", length 1, in either model.
+const InstructionInfo& instruction_info(uint8_t opcode);
 
-inline int instruction_length(uint8_t opcode) { return instruction_table[opcode].length; }
+inline int instruction_length(uint8_t opcode) { return instruction_info(opcode).length; }
 
 // The address after the instruction at address.
 uint16_t next_instruction(const EmulatedMemory& m, uint16_t address);

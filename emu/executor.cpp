@@ -4,16 +4,12 @@
 
 namespace {
 
+__attribute__((flatten)) void execute_kit(MachineState& s, EmulatedMemory& m) { i8080::step<CpuModel::kit>(s, m); }
 __attribute__((flatten)) void execute_exact(MachineState& s, EmulatedMemory& m) { i8080::step<CpuModel::exact>(s, m); }
 
 }  // namespace
 
-__attribute__((flatten)) void execute_instruction(MachineState& s, EmulatedMemory& m) {
-    i8080::step<CpuModel::kit>(s, m);
-}
-
-// Any value but exact is the kit's model, the default.
 void execute_instruction(MachineState& s, EmulatedMemory& m, CpuModel model) {
     if (model == CpuModel::exact) execute_exact(s, m);
-    else execute_instruction(s, m);
+    else execute_kit(s, m);
 }

@@ -5,8 +5,7 @@
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
-// Executes the instruction at s.PC and adds its states to s.cycle_count.
-// Callers detect a halted or stuck program by PC not changing.
-// The two-argument form is the kit's model.
-void execute_instruction(MachineState& s, EmulatedMemory& m);
+// Executes the instruction at s.PC in the processor model and adds its
+// states to s.cycle_count. Callers detect a halted or stuck program by PC
+// not changing.
 void execute_instruction(MachineState& s, EmulatedMemory& m, CpuModel model);

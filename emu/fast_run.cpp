@@ -1,9 +1,7 @@
 #include "emu/fast_run.h"
 
-#include "emu/breakpoint_map.h"
 #include "emu/executor.h"
 #include "emu/instruction_set.h"
-#include "emu/throttled_poll.h"
 
 using namespace i8080;
 
@@ -40,45 +38,24 @@ void hot_state_store(MachineState& s, const HotState& h) {
 // F without stray bits in positions 5, 3 and 1.
 bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 
-}  // namespace
-
-// The loop is threaded: every opcode's code ends with its own stop test and
+// The threaded loop: every opcode's code ends with its own stop tests and
 // its own jump to the next opcode's code, so the branch predictor sees
-// opcode pairs. It keeps F normal (bits 5 and 3 clear, bit 1 set) as an
-// invariant instead of normalising after every instruction: every effect but
-// POP PSW builds F from normal bits. The instruction count is that of the
-// key poll's countdown, which ticks once per instruction. One instantiation
-// per model, chosen once per run.
-namespace {
-
+// opcode pairs. It calls nothing, so that every register is free for the
+// machine's state. It keeps F normal (bits 5 and 3 clear, bit 1 set) as an
+// invariant instead of normalising after every instruction: every effect
+// but POP PSW builds F from normal bits. One instantiation per model.
 template <CpuModel M>
-RunResult threaded_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting) {
-    auto poll = ThrottledPoll([&key_waiting] { return key_waiting(); });
-    uint32_t countdown = poll.interval();
-    RunStop reason = RunStop::stayed;
-
-    // Stray bits an editor left in F go with the first instruction that
-    // closes normally (any but the kit's PCHL), and without memory every
-    // fetch reads the same value: both are run by the ordinary executor.
-    while (!f_normal(s.F) || m.unavailable) {
-        const uint16_t old = s.PC;
-        execute_instruction(s, m, M);
-        --countdown;
-        if (s.PC == old) return {poll.calls(countdown), RunStop::stayed};
-        if (breakpoint_map_test(breakpoints, s.PC)) return {poll.calls(countdown), RunStop::breakpoint};
-        if (countdown == 0) {
-            const bool key = poll.expired();
-            countdown = poll.interval();
-            if (key) return {poll.calls(countdown), RunStop::key};
-        }
-    }
-
+__attribute__((noinline)) FastRun threaded_run(MachineState& s, const EmulatedMemory& m, const RunMarks& marks,
+                                               uint32_t count) {
     // Local copies: nothing the emulated program writes can alias them, so
     // the compiler keeps them in machine registers.
     volatile uint8_t last_opcode;
     HotState h = hot_state_load(s, last_opcode);
     EmulatedMemory mem{m.low_block, m.high_block, false};
+    const uint8_t* const marked = marks.at;
+    uint32_t countdown = count;
     uint16_t pc = h.PC;
+    RunEnd end = RunEnd::counted;
 
 #define KIT_LABEL(N) &&op_##N,
     static void* const code[256] = {KIT_X256(KIT_LABEL)};
@@ -96,37 +73,43 @@ RunResult threaded_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& 
         if constexpr (may_stay<M>(N))                                       \
             if (next == pc) goto stayed;                                    \
         pc = next;                                                          \
-        if (breakpoint_map_test(breakpoints, pc)) [[unlikely]]              \
-            goto on_breakpoint;                                             \
+        if (marked[pc]) [[unlikely]]                                        \
+            goto on_mark;                                                   \
         if (countdown == 0) [[unlikely]]                                    \
-            goto poll_due;                                                  \
+            goto done;                                                      \
         goto* code[read_byte(mem, pc)];                                     \
     }
     KIT_X256(KIT_RUN)
 #undef KIT_RUN
 
-poll_due:
-    if (!poll.expired()) {
-        countdown = poll.interval();
-        goto* code[read_byte(mem, pc)];
-    }
-    countdown = poll.interval();
-    reason = RunStop::key;
-    goto done;
-on_breakpoint:
-    reason = RunStop::breakpoint;
+on_mark:
+    end = RunEnd::marked;
     goto done;
 stayed:
+    end = RunEnd::stayed;
 done:
     h.PC = pc;
     hot_state_store(s, h);
-    return {poll.calls(countdown), reason};
+    return {count - countdown, end};
 }
 
 }  // namespace
 
-RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting,
-                   CpuModel model) {
-    if (model == CpuModel::exact) return threaded_run<CpuModel::exact>(s, m, breakpoints, key_waiting);
-    return threaded_run<CpuModel::kit>(s, m, breakpoints, key_waiting);
+FastRun fast_run(MachineState& s, EmulatedMemory& m, const RunMarks& marks, uint32_t count, CpuModel model) {
+    if (count == 0) count = 1;
+    // Stray bits an editor left in F go with the first instruction that
+    // closes normally (any but the kit's PCHL), and without memory every
+    // fetch reads the same value: both are run by the ordinary executor.
+    uint32_t done = 0;
+    while (!f_normal(s.F) || m.unavailable) {
+        const uint16_t old = s.PC;
+        execute_instruction(s, m, model);
+        ++done;
+        if (s.PC == old) return {done, RunEnd::stayed};
+        if (marks.at[s.PC]) return {done, RunEnd::marked};
+        if (done == count) return {done, RunEnd::counted};
+    }
+    const FastRun r = model == CpuModel::exact ? threaded_run<CpuModel::exact>(s, m, marks, count - done)
+                                               : threaded_run<CpuModel::kit>(s, m, marks, count - done);
+    return {r.instructions + done, r.end};
 }

@@ -1,45 +1,31 @@
-// The core of the debugger's full-speed run: executes instructions from PC
-// until, after an instruction, PC did not change (HLT, an unassigned opcode
-// of the kit's model, a jump to itself), PC is on a breakpoint of the map,
-// or key_waiting says a key waits (the key is not read). The first instruction always executes,
-// even on a breakpoint. The registers, PC, SP, F, ports, cycle_count and
-// last_opcode are held in local variables while it runs and written back to
-// s when it stops; memory changes as the program goes.
+// The full-speed engine: executes instructions from PC without a call per
+// instruction until, after an instruction (tested in this order),
+//   stayed   PC did not change (HLT, an unassigned opcode of the kit's
+//            model, a jump, call or return to itself),
+//   marked   PC is on an address marked in marks,
+//   counted  `count` instructions have run.
+// The first instruction always runs, even on a marked address. The
+// registers, PC, SP, F, ports, cycle_count and last_opcode are held in
+// machine registers while it runs and written back to s when it ends;
+// memory changes as the program goes. It asks nothing of the keyboard:
+// the caller runs it in slices of `count` and looks for a key between them.
 //
-// model is the processor the run follows (the kit's by default).
-//
-// key_waiting is the real keyboard test; the run asks it about every 2 ms of
-// host time (and after the first instruction), not after every instruction.
-//
-//   fast_run(state, memory, breakpoints, [] { return kbd_peek() != 0; });
+//   FastRun r = fast_run(state, memory, marks, 100000, CpuModel::kit);
 #pragma once
 
 #include <cstdint>
 
-#include "emu/breakpoint_map.h"
 #include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
+#include "emu/run_marks.h"
 
-// A borrowed callable giving true when a key waits; it must outlive the run.
-class KeyTest {
-public:
-    template <class F>
-    KeyTest(const F& f)  // NOLINT: converts from any callable
-        : object_(&f), call_([](const void* o) { return static_cast<bool>((*static_cast<const F*>(o))()); }) {}
-    bool operator()() const { return call_(object_); }
+enum class RunEnd : uint8_t { stayed, marked, counted };
 
-private:
-    const void* object_;
-    bool (*call_)(const void*);
+struct FastRun {
+    uint32_t instructions;  // executed, 1 to count
+    RunEnd end;
 };
 
-enum class RunStop : uint8_t { stayed, breakpoint, key };
-
-struct RunResult {
-    uint64_t instructions;  // executed, at least 1
-    RunStop reason;
-};
-
-RunResult fast_run(MachineState& s, EmulatedMemory& m, const BreakpointMap& breakpoints, KeyTest key_waiting,
-                   CpuModel model = CpuModel::kit);
+// count is at least 1.
+FastRun fast_run(MachineState& s, EmulatedMemory& m, const RunMarks& marks, uint32_t count, CpuModel model);

@@ -265,11 +265,17 @@ KIT_INLINE inline void put(St& s, Mem& m, uint8_t v) {
     else set_reg<N>(s, v);
 }
 
-// Conditions by their 3-bit code NZ Z NC C PO PE P M.
+// Conditions by their 3-bit code NZ Z NC C PO PE P M: the even codes hold
+// when their flag is clear, the odd ones when it is set.
+constexpr bool condition_holds(unsigned k, uint8_t f) {
+    const uint8_t bit = k < 2 ? flag::Z : k < 4 ? flag::C : k < 6 ? flag::P : flag::S;
+    return (k & 1) ? (f & bit) != 0 : (f & bit) == 0;
+}
+
 template <int K>
 KIT_INLINE inline bool condition(uint8_t f) {
-    constexpr uint8_t bit = K < 2 ? flag::Z : K < 4 ? flag::C : K < 6 ? flag::P : flag::S;
-    return (K & 1) ? (f & bit) != 0 : (f & bit) == 0;
+    static_assert(K >= 0 && K < 8);
+    return condition_holds(K, f);
 }
 
 // The parallel interface: the control word is usable when (port_83 & E4h) = 80h;
@@ -343,6 +349,9 @@ constexpr bool may_stay(int op) {
     return unassigned(op) || op == 0x76 || op == 0xC3 || op == 0xC9 || op == 0xCD || op == 0xE9 ||
            (x == 3 && (z == 0 || z == 2 || z == 4 || z == 7));
 }
+
+// RST: a one-byte call in the exact model; the kit's model pushes nothing.
+constexpr bool rst_pushes(CpuModel m) { return m == CpuModel::exact; }
 
 // Calls and restarts: the kit's model pushes the address of the instruction
 // itself (pc), the exact model the address after it (next).
@@ -490,7 +499,8 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             next = a;
             return 17;
         } else if constexpr (z == 5 && q == 0) {  // PUSH 11pp0101: 11 (pp = 3: A high, F low)
-            push(s, m, p == 3 ? pair(s.A, s.F) : get_pair < p == 3 ? 0 : p > (s));
+            if constexpr (p == 3) push(s, m, pair(s.A, s.F));
+            else push(s, m, get_pair<p>(s));
             return 11;
         } else if constexpr (Op == 0xCD) {  // CALL a16
             const uint16_t a = imm16(m, next);
@@ -502,7 +512,7 @@ KIT_INLINE inline uint32_t effect(St& s, Mem& m, uint16_t pc, uint16_t& next) {
             return 7;
         } else {  // RST 11nnn111: 11; the kit's model pushes nothing
             static_assert(z == 7);
-            if constexpr (M == CpuModel::exact) push(s, m, next);
+            if constexpr (rst_pushes(M)) push(s, m, next);
             next = u16(y * 8);
             return 11;
         }

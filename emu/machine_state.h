@@ -23,6 +23,8 @@ struct MachineState {
     uint8_t port_80 = 0, port_81 = 0, port_83 = 0;
     uint32_t cycle_count = 0;
     uint8_t last_opcode = 0;
+
+    bool operator==(const MachineState&) const = default;
 };
 
 // Every field to its initial value.

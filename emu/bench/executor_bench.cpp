@@ -7,6 +7,7 @@
 #include "emu/bench/loop_program.h"
 #include "emu/executor.h"
 #include "emu/fast_run.h"
+#include "emu/throttled_poll.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ bool check(benchmark::State& state, const MachineState& s, uint64_t n) {
     return true;
 }
 
+CpuModel model_of(int64_t exact) { return exact ? CpuModel::exact : CpuModel::kit; }
+
 // execute_instruction called until PC stays.
 void BM_Executor(benchmark::State& state) {
     Bench b;
+    const CpuModel model = model_of(state.range(0));
     uint64_t total = 0;
     for (auto _ : state) {
         machine_reset(b.s);
@@ -41,7 +45,7 @@ void BM_Executor(benchmark::State& state) {
         uint16_t old;
         do {
             old = b.s.PC;
-            execute_instruction(b.s, b.m);
+            execute_instruction(b.s, b.m, model);
             ++n;
         } while (b.s.PC != old);
         if (!check(state, b.s, n)) return;
@@ -50,30 +54,46 @@ void BM_Executor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
-// The full-speed run core with N breakpoints that are never reached.
+// The full-speed engine with N marked addresses that are never reached, in
+// slices between key tests as the debugger's run takes it.
 void BM_FastRun(benchmark::State& state) {
     Bench b;
-    BreakpointMap breakpoints;
-    breakpoint_map_clear(breakpoints);
-    for (int i = 0; i < state.range(0); ++i)
-        breakpoint_map_set(breakpoints, static_cast<uint16_t>(0x8000 + 16 * i), true);
+    const CpuModel model = model_of(state.range(1));
+    static RunMarks marks;
+    run_marks_clear(marks);
+    for (int i = 0; i < state.range(0); ++i) run_marks_add(marks, static_cast<uint16_t>(0x8000 + 16 * i), 1);
     uint64_t total = 0;
     for (auto _ : state) {
         machine_reset(b.s);
-        const RunResult r = fast_run(b.s, b.m, breakpoints, [] { return false; });
-        if (r.reason != RunStop::stayed || !check(state, b.s, r.instructions)) return;
-        total += r.instructions;
+        ThrottledPoll poll([] { return false; });
+        uint64_t n = 0;
+        FastRun r;
+        do {
+            r = fast_run(b.s, b.m, marks, poll.interval(), model);
+            n += r.instructions;
+            if (r.end == RunEnd::counted) poll.expired();
+        } while (r.end == RunEnd::counted);
+        if (r.end != RunEnd::stayed || !check(state, b.s, n)) return;
+        total += n;
     }
     state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
 // The machine may be shared: five repetitions each, and their median is the
 // figure to read.
-BENCHMARK(BM_Executor)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_FastRun)
-    ->ArgName("breakpoints")
+BENCHMARK(BM_Executor)
+    ->ArgName("exact")
     ->Arg(0)
-    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FastRun)
+    ->ArgNames({"breakpoints", "exact"})
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({0, 1})
+    ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);

@@ -89,19 +89,23 @@ void BM_ModelExecutor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
-// The full-speed run core in the model, no breakpoints.
+// The full-speed engine in the model, nothing marked, in slices of 2^20.
 void BM_ModelFastRun(benchmark::State& state) {
     Bench b(kPrograms[state.range(0)]);
     const CpuModel model = model_of(state);
-    BreakpointMap none;
-    breakpoint_map_clear(none);
+    static RunMarks none;
+    run_marks_clear(none);
     uint64_t total = 0;
     for (auto _ : state) {
         b.reset();
-        const RunResult r = fast_run(
-            b.s, b.m, none, [] { return false; }, model);
-        if (r.reason != RunStop::stayed || !b.check(state, r.instructions)) return;
-        total += r.instructions;
+        uint64_t n = 0;
+        FastRun r;
+        do {
+            r = fast_run(b.s, b.m, none, 1u << 20, model);
+            n += r.instructions;
+        } while (r.end == RunEnd::counted);
+        if (r.end != RunEnd::stayed || !b.check(state, n)) return;
+        total += n;
     }
     state.SetItemsProcessed(static_cast<int64_t>(total));
 }

@@ -1,7 +1,7 @@
 // Fuzzes the full-speed run against the one-instruction executor: the input
 // gives the registers, the processor model (bit 6 of the flag byte: set for
 // the exact model) and the program bytes (placed at PC, the rest of memory
-// zero, the last bytes of the input also a few breakpoints). Both must stop
+// zero, the last bytes of the input also a few marked addresses). Both must stop
 // at the same place with the same state and memory. Also checks the
 // disassembler over the program: texts of at most 13 characters, and walks
 // that end. Runs are bounded (see kBudget) so that every input is quick.
@@ -12,10 +12,11 @@
 #include "emu/disassembler.h"
 #include "emu/executor.h"
 #include "emu/fast_run.h"
+#include "emu/run_marks.h"
 
 namespace {
 
-constexpr int kBudget = 2000;  // instructions an input may run
+constexpr uint32_t kBudget = 2000;  // instructions an input may run
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -39,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SP = static_cast<uint16_t>(data[10] << 8 | data[11]);
     s.port_83 = data[1] & 0x80 ? 0x90 : 0x89;
     for (size_t i = 12; i < size && i < 12 + 4096; ++i) write_byte(a, static_cast<uint16_t>(s.PC + i - 12), data[i]);
-    static BreakpointMap breakpoints;
-    breakpoint_map_clear(breakpoints);
+    static RunMarks marks;
+    run_marks_clear(marks);
     for (size_t i = 0; i < 4 && 12 + 2 * i + 1 < size; ++i)
-        breakpoint_map_set(breakpoints,
-                           static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64),
-                           true);
+        run_marks_add(marks, static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64),
+                      1);
     std::memcpy(b.low_block, a.low_block, kBlockSize);
     std::memcpy(b.high_block, a.high_block, kBlockSize);
 
@@ -57,39 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(dist == kDistanceUnreached || (dist >= 0 && dist <= 300));
 
     const CpuModel model = data[1] & 0x40 ? CpuModel::exact : CpuModel::kit;
-    // Every input is kept short: the executor first runs at most kBudget
-    // instructions on a copy; where that did not stop, its last PC becomes
-    // one more breakpoint, so both runs below stop by then. The key test only
-    // says "a key waits" at its first call, when the input asks for it.
-    {
-        static EmulatedMemory c;
-        if (!c.low_block) memory_create(c);
-        std::memcpy(c.low_block, a.low_block, kBlockSize);
-        std::memcpy(c.high_block, a.high_block, kBlockSize);
-        MachineState probe = s;
-        bool stopped = false;
-        for (int i = 0; i < kBudget && !stopped; ++i) {
-            const uint16_t old = probe.PC;
-            execute_instruction(probe, c, model);
-            stopped = probe.PC == old || breakpoint_map_test(breakpoints, probe.PC);
-        }
-        if (!stopped) breakpoint_map_set(breakpoints, probe.PC, true);
-    }
+    // Every input is kept short: the run is given at most kBudget
+    // instructions, or only one when the input asks for it.
     MachineState t = s;
-    const bool key_at_once = (data[3] & 0x0F) == 0x0F;
-    const RunResult r = fast_run(
-        s, a, breakpoints, [key_at_once] { return key_at_once; }, model);
-    uint64_t n = 0;
+    const uint32_t count = (data[3] & 0x0F) == 0x0F ? 1 : kBudget;
+    const FastRun r = fast_run(s, a, marks, count, model);
+    uint32_t n = 0;
+    RunEnd end;
     for (;;) {
         const uint16_t old = t.PC;
         execute_instruction(t, b, model);
         ++n;
-        if (t.PC == old || breakpoint_map_test(breakpoints, t.PC) || n == r.instructions) break;
+        end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
+        if (end != RunEnd::counted || n == count) break;
     }
-    check(n == r.instructions);
-    check(s.A == t.A && s.F == t.F && s.B == t.B && s.C == t.C && s.D == t.D && s.E == t.E && s.H == t.H &&
-          s.L == t.L && s.PC == t.PC && s.SP == t.SP && s.cycle_count == t.cycle_count &&
-          s.last_opcode == t.last_opcode && s.port_80 == t.port_80 && s.port_81 == t.port_81 && s.port_83 == t.port_83);
+    check(n == r.instructions && end == r.end);
+    check(s == t);
     check(std::memcmp(a.low_block, b.low_block, kBlockSize) == 0);
     check(std::memcmp(a.high_block, b.high_block, kBlockSize) == 0);
     return 0;

@@ -162,9 +162,9 @@ TEST(Executor, LastOpcodeRecordedExceptByPchl) {
     Machine mc;
     place_code("0100: 80 E9", mc.s, mc.m);
     mc.s.H = 0x01, mc.s.L = 0x00;
-    execute_instruction(mc.s, mc.m);
+    execute_instruction(mc.s, mc.m, CpuModel::kit);
     EXPECT_EQ(mc.s.last_opcode, 0x80);
-    execute_instruction(mc.s, mc.m);  // PCHL back to 0100
+    execute_instruction(mc.s, mc.m, CpuModel::kit);  // PCHL back to 0100
     EXPECT_EQ(mc.s.PC, 0x0100);
     EXPECT_EQ(mc.s.last_opcode, 0x80);
 }
@@ -173,7 +173,7 @@ TEST(Executor, CycleCountWraps) {
     Machine mc;
     place_code("0100: 00", mc.s, mc.m);
     mc.s.cycle_count = 0xFFFFFFFE;
-    execute_instruction(mc.s, mc.m);
+    execute_instruction(mc.s, mc.m, CpuModel::kit);
     EXPECT_EQ(mc.s.cycle_count, 2u);
 }
 
@@ -181,13 +181,13 @@ TEST(Executor, UnavailableMemoryGoesOn) {
     MachineState s;
     EmulatedMemory m;  // never created: unavailable
     s.PC = 0x1234;
-    execute_instruction(s, m);  // reads give FFh: RST 7
+    execute_instruction(s, m, CpuModel::kit);  // reads give FFh: RST 7
     EXPECT_EQ(s.PC, 0x0038);
     EXPECT_EQ(s.cycle_count, 11u);
     s.SP = 0x2000;
     s.B = 1;
     write_byte(m, 0x0038, 0xC5);  // lost
-    execute_instruction(s, m);
+    execute_instruction(s, m, CpuModel::kit);
     EXPECT_EQ(s.PC, 0x0038);
 }
 

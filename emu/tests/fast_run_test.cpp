@@ -8,6 +8,7 @@
 
 #include "emu/breakpoint_map.h"
 #include "emu/executor.h"
+#include "emu/run_marks.h"
 #include "emu/throttled_poll.h"
 
 namespace {
@@ -16,19 +17,16 @@ class Run : public testing::Test {
 protected:
     void SetUp() override {
         memory_create(m);
-        breakpoint_map_clear(breakpoints);
+        run_marks_clear(marks);
     }
     void TearDown() override { memory_destroy(m); }
     void put(uint16_t at, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(m, at++, b);
     }
-    RunResult run(CpuModel model = CpuModel::kit) {
-        return fast_run(
-            s, m, breakpoints, [] { return false; }, model);
-    }
+    FastRun run(CpuModel model, uint32_t count = UINT32_MAX) { return fast_run(s, m, marks, count, model); }
     MachineState s;
     EmulatedMemory m;
-    BreakpointMap breakpoints;
+    RunMarks marks;
 };
 
 TEST_F(Run, LoopToHaltWithExactCounts) {
@@ -36,8 +34,8 @@ TEST_F(Run, LoopToHaltWithExactCounts) {
     // JNZ l1 / DCR B / JNZ l2 / DCR C / JNZ l3 / HLT
     put(0x0000, {0x0E, 2,    0x06, 3,    0x11, 0x00, 0x01, 0x1B, 0x7A, 0xB3, 0xC2,
                  0x07, 0x00, 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76});
-    const RunResult r = run();
-    EXPECT_EQ(r.reason, RunStop::stayed);
+    const FastRun r = run(CpuModel::kit);
+    EXPECT_EQ(r.end, RunEnd::stayed);
     EXPECT_EQ(r.instructions, 2u + 2 * (3 + 3 * (3 + 256 * 4)));
     EXPECT_EQ(s.cycle_count, 14u + 2 * (22 + 3 * (25 + 256 * 24)));
     EXPECT_EQ(s.PC, 0x0015);
@@ -50,15 +48,15 @@ TEST_F(Run, StopsAfterOneInstructionThatStays) {
         s.PC = 0x0200;
         s.cycle_count = 0;
         put(0x0200, {op});
-        const RunResult r = run();
+        const FastRun r = run(CpuModel::kit);
         EXPECT_EQ(r.instructions, 1u);
-        EXPECT_EQ(r.reason, RunStop::stayed);
+        EXPECT_EQ(r.end, RunEnd::stayed);
         EXPECT_EQ(s.PC, 0x0200);
         EXPECT_EQ(s.cycle_count, op == 0x76 ? 7u : 0u);
     }
     s.PC = 0x0300;
     put(0x0300, {0xC3, 0x00, 0x03});  // JMP to itself
-    EXPECT_EQ(run().instructions, 1u);
+    EXPECT_EQ(run(CpuModel::kit).instructions, 1u);
     EXPECT_EQ(s.cycle_count, 10u);
 }
 
@@ -71,8 +69,8 @@ TEST_F(Run, ExactModelRunsThroughUnassignedOpcodes) {
                  0x76});                    // HLT
     put(0x0220, {0xD9});                    // RET
     s.PC = 0x0200;
-    RunResult r = run(CpuModel::exact);
-    EXPECT_EQ(r.reason, RunStop::stayed);
+    FastRun r = run(CpuModel::exact);
+    EXPECT_EQ(r.end, RunEnd::stayed);
     EXPECT_EQ(r.instructions, 6u);
     EXPECT_EQ(s.PC, 0x0216);
     EXPECT_EQ(s.SP, 0x3000);
@@ -94,48 +92,45 @@ TEST_F(Run, ExactModelPchlFirstNormalisesF) {
     s.PC = 0x0100;
     s.H = 0x02, s.L = 0x00;
     s.F = 0xFF;
-    const RunResult r = run(CpuModel::exact);
+    const FastRun r = run(CpuModel::exact);
     EXPECT_EQ(r.instructions, 2u);
     EXPECT_EQ(s.F, 0xD7);
     EXPECT_EQ(s.last_opcode, 0x76);
 }
 
-TEST_F(Run, StartsOnBreakpointAndStopsAtTheNext) {
-    // 0100: NOP x4, 0104: HLT; breakpoints at 0100 (start) and 0103.
+TEST_F(Run, StartsOnAMarkAndStopsAtTheNext) {
+    // 0100: NOP x4, 0104: HLT; marks at 0100 (start) and 0103.
     put(0x0100, {0x00, 0x00, 0x00, 0x00, 0x76});
     s.PC = 0x0100;
-    breakpoint_map_set(breakpoints, 0x0100, true);
-    breakpoint_map_set(breakpoints, 0x0103, true);
-    RunResult r = run();
-    EXPECT_EQ(r.reason, RunStop::breakpoint);
+    run_marks_add(marks, 0x0100, 1);
+    run_marks_add(marks, 0x0103, 1);
+    FastRun r = run(CpuModel::kit);
+    EXPECT_EQ(r.end, RunEnd::marked);
     EXPECT_EQ(r.instructions, 3u);
     EXPECT_EQ(s.PC, 0x0103);
     EXPECT_EQ(s.cycle_count, 12u);
-    r = run();  // on a breakpoint again: it executes and goes on to HLT
-    EXPECT_EQ(r.reason, RunStop::stayed);
+    r = run(CpuModel::kit);  // on a mark again: it executes and goes on to HLT
+    EXPECT_EQ(r.end, RunEnd::stayed);
     EXPECT_EQ(s.PC, 0x0104);
-    EXPECT_TRUE(breakpoint_map_test(breakpoints, 0x0103));
 }
 
-TEST_F(Run, WaitingKeyStopsAfterTheFirstInstruction) {
-    put(0x0000, {0x00, 0xC3, 0x00, 0x00});
-    int asked = 0;
-    const RunResult r = fast_run(s, m, breakpoints, [&asked] { return ++asked > 0; });
-    EXPECT_EQ(r.reason, RunStop::key);
-    EXPECT_EQ(r.instructions, 1u);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(s.PC, 0x0001);
-}
-
-TEST_F(Run, KeyStopsAnEndlessLoop) {
+// The count ends an endless loop exactly, and a stay or a mark reached by
+// the last instruction counted wins over the count.
+TEST_F(Run, CountEndsTheRunExactly) {
     put(0x0000, {0x3C, 0xC3, 0x00, 0x00});  // INR A / JMP 0
-    int asked = 0;
-    const RunResult r = fast_run(s, m, breakpoints, [&asked] { return ++asked == 3; });
-    EXPECT_EQ(r.reason, RunStop::key);
-    EXPECT_EQ(asked, 3);
-    EXPECT_GT(r.instructions, 2u);
-    // The state written back is the one after the last instruction counted.
-    EXPECT_EQ(s.cycle_count, (r.instructions / 2) * 15 + (r.instructions % 2) * 5);
+    for (uint32_t count : {1u, 2u, 7u, 100001u}) {
+        s = MachineState{};
+        const FastRun r = run(CpuModel::kit, count);
+        EXPECT_EQ(r.end, RunEnd::counted);
+        EXPECT_EQ(r.instructions, count);
+        EXPECT_EQ(s.cycle_count, (count / 2) * 15 + (count % 2) * 5);
+        EXPECT_EQ(s.A, static_cast<uint8_t>((count + 1) / 2));
+    }
+    put(0x0200, {0x00, 0x76});
+    s.PC = 0x0200;
+    run_marks_add(marks, 0x0201, 1);
+    EXPECT_EQ(run(CpuModel::kit, 1).end, RunEnd::marked);
+    EXPECT_EQ(run(CpuModel::kit, 1).end, RunEnd::stayed);
 }
 
 TEST_F(Run, StrayFlagBitsAndPchlFirst) {
@@ -145,7 +140,7 @@ TEST_F(Run, StrayFlagBitsAndPchlFirst) {
     s.PC = 0x0100;
     s.H = 0x02, s.L = 0x00;
     s.F = 0xFF;
-    const RunResult r = run();
+    const FastRun r = run(CpuModel::kit);
     EXPECT_EQ(r.instructions, 3u);
     EXPECT_EQ(s.F, 0xD7);
     EXPECT_EQ(s.PC, 0x0201);
@@ -156,7 +151,7 @@ TEST_F(Run, PopPswIsNormalisedInTheLoop) {
     put(0x0100, {0x31, 0x00, 0x03, 0xF1, 0x76});
     put(0x0300, {0xFF, 0x12});
     s.PC = 0x0100;
-    run();
+    run(CpuModel::kit);
     EXPECT_EQ(s.F, 0xD7);
     EXPECT_EQ(s.A, 0x12);
 }
@@ -165,18 +160,17 @@ TEST(RunWithoutMemory, EveryFetchIsRst7) {
     for (const CpuModel model : {CpuModel::kit, CpuModel::exact}) {
         MachineState s;
         EmulatedMemory none;
-        BreakpointMap breakpoints;
-        breakpoint_map_clear(breakpoints);
+        RunMarks marks;
+        run_marks_clear(marks);
         s.PC = 0x1234;
-        const RunResult r = fast_run(
-            s, none, breakpoints, [] { return false; }, model);
+        const FastRun r = fast_run(s, none, marks, 1000, model);
         EXPECT_EQ(r.instructions, 2u);  // RST 7 to 0038, then RST 7 at 0038 stays
         EXPECT_EQ(s.PC, 0x0038);
         EXPECT_EQ(s.SP, model == CpuModel::exact ? 0xFFFC : 0x0000);  // the pushes are lost
     }
 }
 
-TEST(BreakpointMap, HoldsExactlyTheAddressesSet) {
+TEST(BreakpointMap, HoldsExactlyTheAddressesSetAndMarksThem) {
     BreakpointMap map;
     std::memset(&map, 0xFF, sizeof map);
     breakpoint_map_clear(map);
@@ -184,9 +178,15 @@ TEST(BreakpointMap, HoldsExactlyTheAddressesSet) {
     for (uint16_t a : held) breakpoint_map_set(map, a, true);
     breakpoint_map_set(map, 0x0040, false);  // removed again
     breakpoint_map_set(map, 0x0041, false);  // never set: stays clear
+    static RunMarks marks;
+    std::memset(&marks, 0xFF, sizeof marks);
+    run_marks_clear(marks);
+    run_marks_add(marks, 0x8001, 2);
+    run_marks_add(marks, map, 1);
     for (unsigned a = 0; a < 65536; ++a) {
         const bool expected = a == 0x0000 || a == 0x003F || a == 0xFFFF || a == 0x8001;
         EXPECT_EQ(breakpoint_map_test(map, static_cast<uint16_t>(a)), expected) << a;
+        EXPECT_EQ(marks.at[a], a == 0x8001 ? 3 : expected ? 1 : 0) << a;
     }
 }
 
@@ -203,10 +203,10 @@ TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
 }
 
 // The threaded loop against the one-instruction executor on random code, in
-// each model: the run goes until PC stays, reaches one of the breakpoints or
-// the second key test (an endless loop); the executor then runs as many
-// instructions under the same stop rules, and both must agree on every
-// register, the counts and the whole memory.
+// each model: the run goes until PC stays, reaches one of the marks or the
+// count (an endless loop); the executor then runs as many instructions
+// under the same stop rules, and both must agree on every register, the
+// counts and the whole memory.
 class RunAgainstExecutor : public testing::TestWithParam<CpuModel> {};
 
 TEST_P(RunAgainstExecutor, RandomPrograms) {
@@ -215,9 +215,8 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
     EmulatedMemory a, b;
     memory_create(a);
     memory_create(b);
-    // Random code seldom stops in the exact model, so each of its rounds runs
-    // until the key test, about 2 ms: fewer rounds, many more instructions.
-    const int rounds = model == CpuModel::exact ? 1000 : 2000;
+    const int rounds = 2000;
+    static RunMarks marks;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         MachineState s;
@@ -232,22 +231,22 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
         s.PC = rng(), s.SP = rng();
         s.port_80 = rng(), s.port_81 = rng(), s.port_83 = round % 2 ? 0x90 : 0x89;
         s.last_opcode = 0x80;
-        BreakpointMap breakpoints;
-        breakpoint_map_clear(breakpoints);
-        for (int i = 0; i < 5; ++i) breakpoint_map_set(breakpoints, static_cast<uint16_t>(rng()), true);
+        run_marks_clear(marks);
+        for (int i = 0; i < 5; ++i) run_marks_add(marks, static_cast<uint16_t>(rng()), 1);
         MachineState t = s;
 
-        int asked = 0;
-        const RunResult r = fast_run(
-            s, a, breakpoints, [&asked] { return ++asked == 2; }, model);
+        const FastRun r = fast_run(s, a, marks, 1 + rng() % 200000, model);
         uint64_t n = 0;
+        RunEnd end;
         for (;;) {
             const uint16_t old = t.PC;
             execute_instruction(t, b, model);
             ++n;
-            if (t.PC == old || breakpoint_map_test(breakpoints, t.PC) || n == r.instructions) break;
+            end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
+            if (end != RunEnd::counted || n == r.instructions) break;
         }
         ASSERT_EQ(r.instructions, n);
+        ASSERT_EQ(r.end, end);
         for (auto [x, y] : {std::pair{s.A, t.A},
                             {s.B, t.B},
                             {s.C, t.C},

@@ -29,3 +29,22 @@ TEST(Memory, TwoBlocksWrapAndTruncate) {
     EXPECT_EQ(read_byte(m, 0x8000), 0x22);
     memory_destroy(m);
 }
+
+TEST(MachineState, EqualityTellsEveryField) {
+    void (*const changes[])(MachineState&) = {
+        [](MachineState& s) { s.A = 1; },       [](MachineState& s) { s.B = 1; },
+        [](MachineState& s) { s.C = 1; },       [](MachineState& s) { s.D = 1; },
+        [](MachineState& s) { s.E = 1; },       [](MachineState& s) { s.H = 1; },
+        [](MachineState& s) { s.L = 1; },       [](MachineState& s) { s.F = 0x03; },
+        [](MachineState& s) { s.PC = 1; },      [](MachineState& s) { s.SP = 1; },
+        [](MachineState& s) { s.port_80 = 1; }, [](MachineState& s) { s.port_81 = 1; },
+        [](MachineState& s) { s.port_83 = 1; }, [](MachineState& s) { s.cycle_count = 1; },
+        [](MachineState& s) { s.last_opcode = 1; },
+    };
+    for (auto change : changes) {
+        MachineState a, b;
+        EXPECT_EQ(a, b);
+        change(b);
+        EXPECT_NE(a, b);
+    }
+}

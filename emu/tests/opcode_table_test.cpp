@@ -86,12 +86,13 @@ TEST(OpcodeTable, LengthAndText) {
     for (int op = 0; op < 256; ++op) {
         SCOPED_TRACE(op);
         const int len = map_length(kMap[op]);
-        EXPECT_EQ(instruction_length(static_cast<uint8_t>(op)), len);
-        EXPECT_EQ(instruction_table[op].length, len);
-        EXPECT_EQ(instruction_table[op].operand, len == 1   ? OperandKind::none
+        const auto o = static_cast<uint8_t>(op);
+        EXPECT_EQ(instruction_length(o), len);
+        EXPECT_EQ(instruction_info(o).length, len);
+        EXPECT_EQ(instruction_info(o).operand, len == 1   ? OperandKind::none
                                                  : len == 2 ? OperandKind::byte
                                                             : OperandKind::word);
-        EXPECT_LE(std::string(instruction_table[op].text).size(), 9u);
+        EXPECT_LE(std::string(instruction_info(o).text).size(), 9u);
 
         write_byte(m, 0x4000, op);
         write_byte(m, 0x4001, 0xA4);

@@ -1,0 +1,21 @@
+// The addresses where a full-speed run hands back to its caller: one byte
+// per address, nonzero when marked, so that the run tests PC with one load
+// and one compare. The caller decides what its marks mean (a breakpoint,
+// the line run to, a return address, a service entry) and may keep kinds
+// in the bits of the byte.
+#pragma once
+
+#include <cstdint>
+
+#include "emu/breakpoint_map.h"
+
+struct RunMarks {
+    uint8_t at[65536];
+};
+
+// No address marked.
+void run_marks_clear(RunMarks& marks);
+// Every address set in the map gets the bits (added to those it has).
+void run_marks_add(RunMarks& marks, const BreakpointMap& map, uint8_t bits);
+
+inline void run_marks_add(RunMarks& marks, uint16_t address, uint8_t bits) { marks.at[address] |= bits; }
