@@ -39,12 +39,6 @@ auto load_and_redraw(Debugger& d, const Load& load) {
     return result;
 }
 
-// An edit that changed the machine starts a new back-trace history.
-bool same_machine(const MachineState& a, const MachineState& b) {
-    return a.A == b.A && a.B == b.B && a.C == b.C && a.D == b.D && a.E == b.E && a.H == b.H && a.L == b.L &&
-           a.F == b.F && a.PC == b.PC && a.SP == b.SP && a.port_80 == b.port_80 && a.port_81 == b.port_81 &&
-           a.port_83 == b.port_83 && a.cycle_count == b.cycle_count && a.last_opcode == b.last_opcode;
-}
 
 std::vector<uint8_t> memory_bytes(const EmulatedMemory& m) {
     std::vector<uint8_t> bytes(0x10000);
@@ -113,7 +107,7 @@ void edit_registers(Debugger& d) {
     const MachineState before = d.model.state;
     const uint16_t pc = d.model.state.PC;
     if (d.registers) register_window_edit(*d.registers);
-    if (!same_machine(before, d.model.state)) history_clear(d.model.history);
+    if (before != d.model.state) history_clear(d.model.history);  // an edit starts a new history
     if (d.ports) ports_window_draw(*d.ports, 1);
     // A changed PC is shown at once; top_line stays, so Up and Down go on from it.
     debugger_draw_code(d, d.model.state.PC != pc ? d.model.state.PC : d.model.code.top_line);
@@ -122,7 +116,7 @@ void edit_registers(Debugger& d) {
 void edit_ports(Debugger& d) {
     const MachineState before = d.model.state;
     if (d.ports) ports_window_edit(*d.ports);
-    if (!same_machine(before, d.model.state)) history_clear(d.model.history);
+    if (before != d.model.state) history_clear(d.model.history);  // an edit starts a new history
     if (d.registers) register_window_draw(*d.registers, 1);
 }
 

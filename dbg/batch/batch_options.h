@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dbg/batch/batch_cpu.h"
+#include "emu/cpu_model.h"
 
 // What --set can name, with its width.
 enum class SetTarget : uint8_t { A, B, C, D, E, H, L, F, SP, PC, P80, P81, P83 };

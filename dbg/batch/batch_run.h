@@ -1,5 +1,6 @@
-// The run of a batch session on its own machine: full speed to the next
-// stop, the CP/M console's calls served on the way.
+// The run of a batch session on its own machine: the one run core
+// (dbg/machine/run_core.h) at full speed, or one instruction at a time with
+// --trace, the CP/M console's calls served on the way.
 //
 //   BatchRunSettings settings{CpuModel::kit, /*cpm=*/true, /*trace=*/false, 1000000, {0x0120}};
 //   ConsoleOutput out(stdout);
@@ -17,8 +18,10 @@
 #include <optional>
 #include <vector>
 
-#include "dbg/batch/batch_cpu.h"
 #include "dbg/machine/console_output.h"
+#include "emu/cpu_model.h"
+#include "emu/machine_state.h"
+#include "emu/memory.h"
 
 enum class BatchStop : uint8_t { hlt, self_jump, stuck, breakpoint, limit, warm_boot };
 

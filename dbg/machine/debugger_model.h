@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "dbg/machine/breakpoint_list.h"
-#include "dbg/machine/call_rule.h"
 #include "dbg/machine/change_snapshot.h"
 #include "dbg/machine/code_view.h"
 #include "dbg/machine/symbol_file.h"

@@ -3,39 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "emu/disassembler.h"
-#include "emu/executor.h"
-#include "emu/throttled_poll.h"
+#include "emu/instruction_facts.h"
 
 namespace {
-
-// The stop rules that follow from the state after an instruction that
-// started at old_pc; the key test is the caller's. Every stop the program
-// itself brings about is decided here.
-bool program_stops(const DebuggerModel& model, uint16_t old_pc, StopReason& reason) {
-    if (model.state.PC == old_pc) {
-        reason = StopReason::stayed;
-        return true;
-    }
-    if (model.breakpoint_at(model.state.PC)) {
-        reason = StopReason::breakpoint;
-        return true;
-    }
-    return false;
-}
-
-StopReason reason_of(RunStop stop) {
-    switch (stop) {
-    case RunStop::stayed: return StopReason::stayed;
-    case RunStop::breakpoint: return StopReason::breakpoint;
-    default: return StopReason::key;
-    }
-}
-
-// SP at or above `then`, counted on the 16-bit circle: a stack that starts
-// at 0000h grows down from FFFFh.
-bool stack_not_below(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) >= 0; }
-bool stack_above(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) > 0; }
 
 // One history entry around a run of any kind.
 class RunRecord {
@@ -49,107 +19,95 @@ private:
     DebuggerModel& m_;
 };
 
+RunRules rules_of(const DebuggerModel& model, RunPace pace) {
+    RunRules rules(model.cpu, pace);
+    rules.breakpoints = &model.breakpoint_map();
+    return rules;
+}
+
+RunReport report_of(const RunOutcome& r) { return {r.instructions, r.reason}; }
+
+// The core on the model's machine, recorded as one history entry.
+RunReport run_recorded(DebuggerModel& model, const RunRules& rules, const RunHooks& hooks) {
+    RunRecord record(model);
+    return report_of(run_core(model.state, model.memory, rules, hooks));
+}
+
 }  // namespace
 
 RunReport model_step(DebuggerModel& model, WalkNotice* notice) {
-    const uint16_t old_pc = model.state.PC;
-    history_record_step(model.history, model.state, model.memory);
-    execute_instruction(model.state, model.memory, model.cpu);
+    RunRules rules(model.cpu, RunPace::each_instruction);
+    rules.max_instructions = 1;
+    const auto record_call = [&model] {
+        history_record_step(model.history, model.state, model.memory, model.cpu);
+    };
+    const BeforeInstruction record = record_call;
+    RunHooks hooks;
+    hooks.before = &record;
+    const RunOutcome r = run_core(model.state, model.memory, rules, hooks);
     code_view_follow(model.code, model.memory, model.state.PC, notice);
-    return {1, model.state.PC == old_pc ? StopReason::stayed : StopReason::stepped};
+    return {r.instructions, r.reason == StopReason::limit ? StopReason::stepped : r.reason};
 }
 
 RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstruction after, WalkNotice* notice) {
-    ThrottledPoll poll([&key_waiting] { return key_waiting(); });
-    uint64_t instructions = 0;
-    StopReason reason = StopReason::key;
-    for (;;) {
-        const uint16_t old_pc = model.state.PC;
-        history_record_step(model.history, model.state, model.memory);
-        execute_instruction(model.state, model.memory, model.cpu);
-        ++instructions;
-        // The key is asked about first, after every instruction: the throttle
-        // decides when the real test runs.
-        const bool key = poll();
-        const bool stop = program_stops(model, old_pc, reason) || key;
+    const auto record_call = [&model] {
+        history_record_step(model.history, model.state, model.memory, model.cpu);
+    };
+    const BeforeInstruction record = record_call;
+    const auto redraw_call = [&](bool) {
         if (model.trace.show_current_instruction) code_view_follow(model.code, model.memory, model.state.PC, notice);
         after();
-        if (stop) break;
-    }
+        return false;
+    };
+    const AfterStep redraw = redraw_call;
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    hooks.before = &record;
+    hooks.after = &redraw;
+    const RunOutcome r = run_core(model.state, model.memory, rules_of(model, RunPace::each_instruction), hooks);
     if (!model.trace.show_current_instruction) model.code.top_line = model.state.PC;
-    return {instructions, reason};
+    return report_of(r);
 }
 
 RunReport model_run(DebuggerModel& model, KeyTest key_waiting) {
-    RunRecord record(model);
-    const RunResult r = fast_run(model.state, model.memory, model.breakpoint_map(), key_waiting, model.cpu);
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    const RunReport r = run_recorded(model, rules_of(model, RunPace::full_speed), hooks);
     model.code.top_line = model.state.PC;
-    return {r.instructions, reason_of(r.reason)};
+    return r;
 }
 
 RunReport model_step_over(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice) {
     const uint8_t opcode = read_byte(model.memory, model.state.PC);
-    if (!is_call(opcode, model.cpu) || !call_taken(opcode, model.state.F)) return model_step(model, notice);
-    const uint16_t return_address = static_cast<uint16_t>(model.state.PC + instruction_length(opcode));
-    const uint16_t sp = model.state.SP;
-    // The breakpoints and the return address; the model's own map is untouched.
-    BreakpointMap stops = model.breakpoint_map();
-    breakpoint_map_set(stops, return_address, true);
-    RunReport report{0, StopReason::key};
-    {
-        RunRecord record(model);
-        for (;;) {
-            const RunResult r = fast_run(model.state, model.memory, stops, key_waiting);
-            report.instructions += r.instructions;
-            report.reason = reason_of(r.reason);
-            if (r.reason != RunStop::breakpoint || model.state.PC != return_address) break;
-            if (stack_not_below(model.state.SP, sp)) {
-                report.reason = StopReason::returned;
-                break;
-            }
-            // A deeper call returning to the same place: on, unless the user
-            // has a breakpoint there.
-            if (model.breakpoint_at(return_address)) break;
-        }
-    }
+    if (!call_taken(opcode, model.state.F, model.cpu)) return model_step(model, notice);
+    RunRules rules = rules_of(model, RunPace::full_speed);
+    rules.call_return = CallReturn{static_cast<uint16_t>(model.state.PC + executed_length(opcode, model.cpu)),
+                                   model.state.SP};
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    const RunReport r = run_recorded(model, rules, hooks);
     code_view_follow(model.code, model.memory, model.state.PC, notice);
-    return report;
+    return r;
 }
 
 RunReport model_run_to(DebuggerModel& model, uint16_t address, KeyTest key_waiting) {
-    BreakpointMap stops = model.breakpoint_map();
-    breakpoint_map_set(stops, address, true);
-    RunRecord record(model);
-    const RunResult r = fast_run(model.state, model.memory, stops, key_waiting);
+    RunRules rules = rules_of(model, RunPace::full_speed);
+    rules.line = address;
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    const RunReport r = run_recorded(model, rules, hooks);
     model.code.top_line = model.state.PC;
-    const bool reached = r.reason == RunStop::breakpoint && model.state.PC == address;
-    return {r.instructions, reached ? StopReason::line_reached : reason_of(r.reason)};
+    return r;
 }
 
 RunReport model_run_until_return(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice) {
-    ThrottledPoll poll([&key_waiting] { return key_waiting(); });
-    const uint16_t sp = model.state.SP;
-    RunReport report{0, StopReason::key};
-    {
-        RunRecord record(model);
-        for (;;) {
-            const uint16_t old_pc = model.state.PC;
-            execute_instruction(model.state, model.memory);
-            ++report.instructions;
-            const bool key = poll();
-            if (stack_above(model.state.SP, sp)) {
-                report.reason = StopReason::returned;
-                break;
-            }
-            if (program_stops(model, old_pc, report.reason)) break;
-            if (key) {
-                report.reason = StopReason::key;
-                break;
-            }
-        }
-    }
+    RunRules rules = rules_of(model, RunPace::each_instruction);
+    rules.return_above_sp = model.state.SP;
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    const RunReport r = run_recorded(model, rules, hooks);
     code_view_follow(model.code, model.memory, model.state.PC, notice);
-    return report;
+    return r;
 }
 
 RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame) {
@@ -158,33 +116,30 @@ RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterIn
     const unsigned khz = model.trace.real_time_khz ? model.trace.real_time_khz : 1;
     const uint64_t cycles_per_frame = uint64_t{khz} * 1000 / kFramesPerSecond;
     const auto frame_time = std::chrono::microseconds(1000000 / kFramesPerSecond);
-    ThrottledPoll poll([&key_waiting] { return key_waiting(); });
-    RunReport report{0, StopReason::key};
-    RunRecord record(model);
     auto frame_end = Clock::now() + frame_time;
     uint64_t frame_cycles = 0;
-    for (;;) {
-        const uint16_t old_pc = model.state.PC;
-        const uint32_t old_cycles = model.state.cycle_count;
-        execute_instruction(model.state, model.memory);
-        ++report.instructions;
-        frame_cycles += static_cast<uint32_t>(model.state.cycle_count - old_cycles);
-        if (program_stops(model, old_pc, report.reason) || poll()) break;
-        if (frame_cycles < cycles_per_frame) continue;
-        // The frame's cycles are spent: show them, then wait for its end.
+    uint32_t last_count = model.state.cycle_count;
+    // After each instruction: once the frame's cycles are spent, show them,
+    // wait for the frame's end and look for a key.
+    const auto pace_call = [&](bool stopping) {
+        frame_cycles += static_cast<uint32_t>(model.state.cycle_count - last_count);
+        last_count = model.state.cycle_count;
+        if (stopping || frame_cycles < cycles_per_frame) return false;
         frame_cycles -= cycles_per_frame;
         frame();
         std::this_thread::sleep_until(frame_end);
         frame_end += frame_time;
         // A host too slow for the rate does not build up a debt of frames.
         if (frame_end < Clock::now()) frame_end = Clock::now() + frame_time;
-        if (key_waiting()) {
-            report.reason = StopReason::key;
-            break;
-        }
-    }
+        return key_waiting();
+    };
+    const AfterStep pace = pace_call;
+    RunHooks hooks;
+    hooks.key_waiting = &key_waiting;
+    hooks.after = &pace;
+    const RunReport r = run_recorded(model, rules_of(model, RunPace::each_instruction), hooks);
     model.code.top_line = model.state.PC;
-    return report;
+    return r;
 }
 
 bool model_step_back(DebuggerModel& model, WalkNotice* notice) {

@@ -13,16 +13,7 @@
 
 #include "dbg/machine/code_view.h"
 #include "dbg/machine/debugger_model.h"
-#include "emu/fast_run.h"
-
-enum class StopReason : uint8_t {
-    stepped,       // the single step asked for was made
-    stayed,        // PC did not change: HLT, an unassigned opcode, a jump to itself
-    breakpoint,    // PC is on a breakpoint
-    key,           // a key waits
-    line_reached,  // PC reached the address run to
-    returned,      // the call stepped over, or the current subroutine, returned
-};
+#include "dbg/machine/run_core.h"
 
 struct RunReport {
     uint64_t instructions;  // executed, at least 1
@@ -31,19 +22,10 @@ struct RunReport {
 
 // A borrowed callable run after each traced instruction (the caller's redraw
 // and pause); it must outlive the trace.
-class AfterInstruction {
-public:
-    template <class F>
-    AfterInstruction(const F& f)  // NOLINT: converts from any callable
-        : object_(&f), call_([](const void* o) { (*static_cast<const F*>(o))(); }) {}
-    void operator()() const { call_(object_); }
+using AfterInstruction = Borrowed<void()>;
 
-private:
-    const void* object_;
-    void (*call_)(const void*);
-};
-
-// All three follow model.cpu, the kit's or the real processor model.
+// Every move runs the one run core (dbg/machine/run_core.h) in model.cpu,
+// the processor the user chose, with the breakpoints and its own stop.
 
 // One instruction whatever the breakpoints; the listing follows PC.
 RunReport model_step(DebuggerModel& model, WalkNotice* notice = nullptr);
@@ -60,10 +42,11 @@ RunReport model_run(DebuggerModel& model, KeyTest key_waiting);
 // Every step, traced instruction and run above is recorded in model.history
 // (a run as one entry). Temporary stops leave the breakpoint list as it was.
 
-// On a taken call (is_call with model.cpu): a full-speed run until PC
-// is the instruction after the call with SP back where it stood (so a
-// recursive call's deeper returns go on), or another stop; the listing then
-// follows PC. On anything else, model_step.
+// On a taken call (call_taken in model.cpu: in the exact model RST and the
+// CALL aliases too): a full-speed run until PC is the instruction after the
+// call with SP back where it stood (so a recursive call's deeper returns go
+// on), or another stop; the listing then follows PC. On anything else,
+// model_step.
 RunReport model_step_over(DebuggerModel& model, KeyTest key_waiting, WalkNotice* notice = nullptr);
 
 // A full-speed run until PC is address (line_reached), or another stop; the

@@ -3,23 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "emu/instruction_facts.h"
+
 namespace {
-
-uint16_t word_at(const EmulatedMemory& m, uint16_t address) {
-    return pair(read_byte(m, static_cast<uint16_t>(address + 1)), read_byte(m, address));
-}
-
-uint16_t minus(uint16_t a, unsigned d) { return static_cast<uint16_t>(a - d); }
-
-// Whether the opcode pushes a word: PUSH, CALL, Ccc and RST, and the opcodes
-// that are CALL on some processors (DDh, EDh, FDh). Restoring a byte that was
-// not written changes nothing, so counting too many is harmless.
-bool pushes(uint8_t op) {
-    if ((op & 0xCF) == 0xC5) return true;  // PUSH
-    if ((op & 0xC7) == 0xC4) return true;  // Ccc
-    if ((op & 0xC7) == 0xC7) return true;  // RST
-    return op == 0xCD || op == 0xDD || op == 0xED || op == 0xFD;
-}
 
 void forget_oldest(UndoHistory& h) {
     h.run_bytes -= h.entries.front().run_writes.size();
@@ -38,41 +24,11 @@ uint8_t start_byte(const UndoHistory& h, uint32_t address) { return h.run_start[
 
 }  // namespace
 
-int history_write_targets(const MachineState& s, const EmulatedMemory& m, uint16_t (&targets)[2]) {
-    const uint8_t op = read_byte(m, s.PC);
-    const uint16_t hl = pair(s.H, s.L);
-    if ((op >= 0x70 && op <= 0x77 && op != 0x76) || op == 0x34 || op == 0x35 || op == 0x36) {
-        targets[0] = hl;
-        return 1;
-    }
-    if (op == 0x02 || op == 0x12) {
-        targets[0] = op == 0x02 ? pair(s.B, s.C) : pair(s.D, s.E);
-        return 1;
-    }
-    if (op == 0x32 || op == 0x22) {
-        targets[0] = word_at(m, static_cast<uint16_t>(s.PC + 1));
-        targets[1] = static_cast<uint16_t>(targets[0] + 1);
-        return op == 0x32 ? 1 : 2;
-    }
-    if (op == 0xE3) {
-        targets[0] = s.SP;
-        targets[1] = static_cast<uint16_t>(s.SP + 1);
-        return 2;
-    }
-    if (pushes(op)) {
-        targets[0] = minus(s.SP, 1);
-        targets[1] = minus(s.SP, 2);
-        return 2;
-    }
-    return 0;
-}
-
-void history_record_step(UndoHistory& h, const MachineState& s, const EmulatedMemory& m) {
-    uint16_t targets[2];
-    const int n = history_write_targets(s, m, targets);
+void history_record_step(UndoHistory& h, const MachineState& s, const EmulatedMemory& m, CpuModel model) {
+    const WriteTargets w = instruction_writes(s, m, model);
     HistoryEntry& e = new_entry(h, s);
-    for (int i = 0; i < n; ++i) e.step_write[i] = {targets[i], read_byte(m, targets[i])};
-    e.step_writes = static_cast<uint8_t>(n);
+    for (int i = 0; i < w.count; ++i) e.step_write[i] = {w.address[i], read_byte(m, w.address[i])};
+    e.step_writes = w.count;
 }
 
 void history_begin_run(UndoHistory& h, const MachineState& s, const EmulatedMemory& m) {

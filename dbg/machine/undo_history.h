@@ -5,8 +5,8 @@
 // the memory at its start, which is compared with memory once the run has
 // stopped, so that the run loop itself does nothing extra.
 //
-//   history_record_step(h, state, memory);     // before the instruction
-//   execute_instruction(state, memory);
+//   history_record_step(h, state, memory, model);  // before the instruction
+//   execute_instruction(state, memory, model);
 //   ...
 //   history_begin_run(h, state, memory);  fast_run(...);  history_end_run(h, memory);
 //   history_undo(h, state, memory);            // back to before the run
@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
 
@@ -45,12 +46,9 @@ struct UndoHistory {
     bool run_open = false;
 };
 
-// The addresses the instruction at s.PC may write (0-2 of them), whatever
-// its condition turns out to be.
-int history_write_targets(const MachineState& s, const EmulatedMemory& m, uint16_t (&targets)[2]);
-
-// Before one instruction is executed.
-void history_record_step(UndoHistory& h, const MachineState& s, const EmulatedMemory& m);
+// Before one instruction is executed in the model: the state and the old
+// values of the bytes it is about to write (instruction_writes, emu/).
+void history_record_step(UndoHistory& h, const MachineState& s, const EmulatedMemory& m, CpuModel model);
 // Before and after a run; a run whose start copy cannot be had records an
 // entry that restores the registers only.
 void history_begin_run(UndoHistory& h, const MachineState& s, const EmulatedMemory& m);

@@ -6,7 +6,7 @@
 CodeText code_text(const DebuggerModel& model, uint16_t address, int width) {
     const Disassembly d = disassemble(model.memory, address);
     CodeText out{d.text, d.next};
-    const InstructionInfo& info = instruction_table[read_byte(model.memory, address)];
+    const InstructionInfo& info = instruction_info(read_byte(model.memory, address));
     if (!model.show_labels || info.operand != OperandKind::word) return out;
     const uint16_t operand = pair(read_byte(model.memory, static_cast<uint16_t>(address + 2)),
                                   read_byte(model.memory, static_cast<uint16_t>(address + 1)));

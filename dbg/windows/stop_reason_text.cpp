@@ -1,9 +1,7 @@
 #include "dbg/windows/stop_reason_text.h"
 
 #include <cstdio>
-#include <cstring>
-
-#include "emu/disassembler.h"
+#include "emu/instruction_facts.h"
 
 namespace {
 
@@ -13,11 +11,12 @@ std::string with_address(const char* text, uint16_t address) {
     return std::string(text) + hex;
 }
 
-// PC stayed: the instruction at PC is the one that did not move it.
+// PC stayed: the instruction at PC is the one that did not move it. Only
+// the kit's model stays on an unassigned opcode; the exact model executes it.
 std::string stayed_text(const DebuggerModel& model) {
     const uint8_t opcode = read_byte(model.memory, model.state.PC);
     if (opcode == 0x76) return with_address(" Останов: команда HLT в ", model.state.PC);
-    if (std::strcmp(instruction_table[opcode].text, "????") == 0) {
+    if (model.cpu == CpuModel::kit && !opcode_assigned(opcode)) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02Xh", opcode);
         return with_address((std::string(" Останов: неизвестный код команды ") + hex + " в ").c_str(), model.state.PC);
@@ -36,6 +35,8 @@ std::string stop_reason_text(StopReason reason, const DebuggerModel& model) {
     case StopReason::key: return " Останов: нажата клавиша";
     case StopReason::line_reached: return with_address(" Останов: достигнута строка ", pc);
     case StopReason::returned: return with_address(" Останов: возврат из подпрограммы в ", pc);
+    case StopReason::limit: return " Останов: выполнено заданное число команд";
+    case StopReason::program_ended: return " Останов: программа завершена";
     }
     return "";
 }

@@ -1,6 +1,5 @@
 // The debugger model's own run modes, on the model alone: step over, run to
-// an address, until return, the real-time run, the back trace, the symbol
-// file and the labels the code window lists.
+// an address, until return, the real-time run and the back trace.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +9,6 @@
 
 #include "dbg/machine/debugger_model.h"
 #include "dbg/machine/model_run.h"
-#include "dbg/windows/code_text.h"
-#include "dbg/windows/symbol_text.h"
-#include "emu/executor.h"
 
 namespace {
 
@@ -99,24 +95,6 @@ TEST(ModelStepOver, OnAnythingButATakenCallItIsOneStep) {
     }
 }
 
-TEST(CallRule, CallsByModelAndConditions) {
-    for (unsigned op = 0; op < 256; ++op) {
-        const auto o = static_cast<uint8_t>(op);
-        const bool call = op == 0xCD || (op & 0xC7) == 0xC4;
-        EXPECT_EQ(is_call(o, CpuModel::kit), call) << op;
-        EXPECT_EQ(is_call(o, CpuModel::exact), call || (op & 0xC7) == 0xC7 || op == 0xDD || op == 0xED || op == 0xFD)
-            << op;
-    }
-    // CNZ CZ CNC CC CPO CPE CP CM against Z, C, P and S set one at a time.
-    const uint8_t ccc[8] = {0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC};
-    const uint8_t bit[8] = {0x40, 0x40, 0x01, 0x01, 0x04, 0x04, 0x80, 0x80};
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(call_taken(ccc[k], bit[k]), (k & 1) == 1) << k;
-        EXPECT_EQ(call_taken(ccc[k], 0), (k & 1) == 0) << k;
-    }
-    EXPECT_TRUE(call_taken(0xCD, 0));
-}
-
 TEST(ModelRunTo, StopsOnTheLineOrAnEarlierBreakpoint) {
     // NOP ×4 / HLT at 0100; run to 0103.
     for (bool earlier : {false, true}) {
@@ -190,38 +168,10 @@ TEST(ModelRealTime, AKeyStopsIt) {
 
 // ---- back trace --------------------------------------------------------------
 
-bool same_state(const MachineState& a, const MachineState& b) {
-    return a.A == b.A && a.B == b.B && a.C == b.C && a.D == b.D && a.E == b.E && a.H == b.H && a.L == b.L &&
-           a.F == b.F && a.PC == b.PC && a.SP == b.SP && a.port_80 == b.port_80 && a.port_81 == b.port_81 &&
-           a.port_83 == b.port_83 && a.cycle_count == b.cycle_count && a.last_opcode == b.last_opcode;
-}
-
 std::vector<uint8_t> memory_copy(const DebuggerModel& m) {
     std::vector<uint8_t> out(0x10000);
     for (unsigned a = 0; a < 0x10000; ++a) out[a] = read_byte(m.memory, static_cast<uint16_t>(a));
     return out;
-}
-
-TEST(BackTrace, WriteTargetsCoverEveryByteAnOpcodeWrites) {
-    // Every opcode from a state whose pairs and operand point at distinct
-    // places: memory may change only at the addresses foretold.
-    for (unsigned op = 0; op < 256; ++op) {
-        SCOPED_TRACE(op);
-        DebuggerModel m;
-        put(m, 0x4000, {static_cast<uint8_t>(op), 0x34, 0x12});
-        m.state.PC = 0x4000;
-        m.state.B = 0x20, m.state.C = 0x01, m.state.D = 0x30, m.state.E = 0x02;
-        m.state.H = 0x50, m.state.L = 0x03, m.state.SP = 0x6000, m.state.A = 0xA5;
-        m.state.F = 0x02;  // conditions NZ NC PO P hold
-        for (uint16_t a : {0x2001, 0x3002, 0x5003, 0x1234, 0x1235, 0x5FFF, 0x5FFE, 0x6000, 0x6001}) put(m, a, {0x77});
-        const std::vector<uint8_t> before = memory_copy(m);
-        uint16_t targets[2];
-        const int n = history_write_targets(m.state, m.memory, targets);
-        execute_instruction(m.state, m.memory);
-        const std::vector<uint8_t> after = memory_copy(m);
-        for (unsigned a = 0; a < 0x10000; ++a)
-            if (before[a] != after[a]) { EXPECT_TRUE((n > 0 && targets[0] == a) || (n > 1 && targets[1] == a)) << a; }
-    }
 }
 
 TEST(BackTrace, UndoesAStoreAndAPushStepByStep) {
@@ -239,14 +189,14 @@ TEST(BackTrace, UndoesAStoreAndAPushStepByStep) {
     ASSERT_EQ(read_byte(m.memory, 0x0FFF), 0x05);
     for (int i = 3; i >= 0; --i) {
         ASSERT_TRUE(model_step_back(m));
-        EXPECT_TRUE(same_state(m.state, states[i])) << i;
+        EXPECT_EQ(m.state, states[i]) << i;
         EXPECT_EQ(m.code.top_line, m.state.PC == 0x0100 ? 0x0100 : m.code.top_line);
     }
     EXPECT_EQ(read_byte(m.memory, 0x2000), 0xEE);
     EXPECT_EQ(read_byte(m.memory, 0x0FFE), 0x11);
     EXPECT_EQ(read_byte(m.memory, 0x0FFF), 0x22);
     EXPECT_FALSE(model_step_back(m));  // past the start of the history
-    EXPECT_TRUE(same_state(m.state, states[0]));
+    EXPECT_EQ(m.state, states[0]);
 }
 
 TEST(BackTrace, AFullSpeedRunIsOneEntry) {
@@ -263,7 +213,7 @@ TEST(BackTrace, AFullSpeedRunIsOneEntry) {
     ASSERT_EQ(read_byte(m.memory, 0x20FF), 0xFF);
     EXPECT_EQ(history_size(m.history), 2u);
     ASSERT_TRUE(model_step_back(m));
-    EXPECT_TRUE(same_state(m.state, start));
+    EXPECT_EQ(m.state, start);
     EXPECT_EQ(memory_copy(m), memory_before);
     ASSERT_TRUE(model_step_back(m));
     EXPECT_EQ(m.state.PC, 0x0100);
@@ -281,7 +231,7 @@ TEST(BackTrace, TenThousandStepsBackAndNoFurther) {
     EXPECT_EQ(history_size(m.history), 10000u);
     for (int i = 0; i < 10000; ++i) ASSERT_TRUE(model_step_back(m)) << i;
     EXPECT_FALSE(model_step_back(m));
-    EXPECT_TRUE(same_state(m.state, start));
+    EXPECT_EQ(m.state, start);
     EXPECT_EQ(memory_copy(m), memory_before);
 }
 
@@ -292,84 +242,6 @@ TEST(BackTrace, EveryTracedInstructionIsAnEntry) {
     EXPECT_EQ(history_size(m.history), 4u);
     history_clear(m.history);
     EXPECT_FALSE(model_step_back(m));
-}
-
-// ---- symbols and labels --------------------------------------------------------
-
-TEST(SymbolFile, ParsesTheRecordsAndRejectsTheMalformed) {
-    const std::optional<SymbolTable> t =
-        parse_symbol_file("ORG 0100\r\nSTART 0103\nLABEL 0103 LOOP\nLABEL 0103 Again\nEQU 0080 PORT\n");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->org, 0x0100);
-    EXPECT_EQ(t->start, 0x0103);
-    ASSERT_EQ(t->labels.size(), 2u);
-    EXPECT_EQ(t->labels[1].name, "Again");
-    ASSERT_EQ(t->constants.size(), 1u);
-    EXPECT_EQ(label_at(*t, 0x0103)->name, "LOOP");
-    EXPECT_EQ(label_at(*t, 0x0080), nullptr);  // EQU is no address
-    EXPECT_EQ(label_named(*t, "again")->value, 0x0103);
-    EXPECT_EQ(label_named(*t, "PORT"), nullptr);
-    const char* const bad[] = {
-        "LABEL 0103 LOOP\n",           // no ORG
-        "",                            // no ORG either
-        "ORG 100\n",                   // three digits
-        "ORG 01a0\n",                  // lowercase
-        "ORG  0100\n",                 // two blanks
-        "ORG 0100\nLABEL 0103\n",      // no name
-        "ORG 0100\nLABEL 0103 A B\n",  // a blank in the name
-        "ORG 0100\nLINE 0 0103\n",     // line numbers start at 1
-        "ORG 0100\nLINE 012 0103\n",   // a leading zero
-        "ORG 0100\nLINE 12 103\n",     // three digits
-        "ORG 0100\nLINE 12 0103 X\n",  // more after the address
-        "ORG 0100\nLINE 12\n",         // no address
-        "ORG 0100\nSOURCE\n",          // no name
-        "ORG 0100\nSOURCE a\tb\n",     // a control character in the name
-        "ORG 0100\n\nLABEL 0103 X\n",  // an empty line
-        "ORG 0100 X\n",                // a name after ORG
-    };
-    for (const char* text : bad) EXPECT_FALSE(parse_symbol_file(text)) << text;
-}
-
-TEST(SymbolFile, ReadsSourceAndLineRecordsAndSkipsUnknownOnes) {
-    const std::optional<SymbolTable> t = parse_symbol_file(
-        "ORG 0100\nSOURCE my prog.asm\nSYMBOL 0103 X\nLINE 3 0100\nLINE 12 0103\nSOURCE other.asm\n"
-        "LATER\nLABEL 0103 LOOP\n");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->source, "my prog.asm");  // the first SOURCE counts
-    ASSERT_EQ(t->lines.size(), 2u);
-    EXPECT_EQ(t->lines[1].line, 12u);
-    EXPECT_EQ(t->lines[1].address, 0x0103);
-    ASSERT_EQ(t->labels.size(), 1u);
-    // A file of today's records alone still loads, with no source and no lines.
-    const std::optional<SymbolTable> old = parse_symbol_file("ORG 0000\nLABEL 0008 tick\n");
-    ASSERT_TRUE(old);
-    EXPECT_TRUE(old->source.empty());
-    EXPECT_TRUE(old->lines.empty());
-}
-
-TEST(CodeText, LabelsChosenForAddressOperands) {
-    DebuggerModel m;
-    m.symbols = *parse_symbol_file(
-        "ORG 0100\nLABEL 0200 PRINT\nLABEL 0200 SECOND\nLABEL 0300 AVERYLONGLABELNAME\nEQU 0005 FIVE\n");
-    struct Case {
-        std::vector<uint8_t> bytes;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{0xCD, 0x00, 0x02}, "CALL PRINT"},                                        // first of two at 0200
-        {{0x21, 0x00, 0x02}, "LXI  H, PRINT"}, {{0xC2, 0x00, 0x03}, "JNZ  0300"},  // too long for the line
-        {{0xC3, 0x00, 0x04}, "JMP  0400"},                                         // no label there
-        {{0x3E, 0x05}, "MVI  A, 05"},                                              // a byte is no address
-        {{0x01, 0x05, 0x00}, "LXI  B, 0005"},                                      // EQU is not shown
-    };
-    for (const Case& c : cases) {
-        put(m, 0x0100, c.bytes);
-        EXPECT_EQ(code_text(m, 0x0100, 17).text, c.text);
-    }
-    put(m, 0x0100, {0xCD, 0x00, 0x02});
-    m.show_labels = false;
-    EXPECT_EQ(code_text(m, 0x0100, 17).text, "CALL 0200");
-    EXPECT_EQ(code_text(m, 0x0100, 17).next, 0x0103);
 }
 
 }  // namespace

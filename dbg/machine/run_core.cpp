@@ -1,0 +1,164 @@
+#include "dbg/machine/run_core.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "emu/executor.h"
+#include "emu/fast_run.h"
+#include "emu/instruction_facts.h"
+#include "emu/run_marks.h"
+#include "emu/throttled_poll.h"
+
+namespace {
+
+// SP at or above `then` (or above it), counted on the 16-bit circle: a stack
+// that starts at 0000h grows down from FFFFh.
+bool stack_not_below(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) >= 0; }
+bool stack_above(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) > 0; }
+
+// The longest slice of the full-speed engine, so that a run without a key
+// test or a limit still comes back now and then.
+constexpr uint32_t kLongestSlice = 1u << 30;
+
+// The caller's key test, when there is one.
+struct KeyPeek {
+    const KeyTest* test;
+    bool operator()() const { return test && (*test)(); }
+};
+
+class Core {
+public:
+    Core(MachineState& s, EmulatedMemory& m, const RunRules& rules, const RunHooks& hooks)
+        : s_(s), m_(m), rules_(rules), hooks_(hooks), poll_(KeyPeek{hooks.key_waiting}) {}
+
+    RunOutcome run() {
+        if (rules_.max_instructions && *rules_.max_instructions == 0) return done(StopReason::limit);
+        return rules_.pace == RunPace::full_speed ? run_full_speed() : run_each_instruction();
+    }
+
+private:
+    RunOutcome done(StopReason reason) const { return {instructions_, cycles_, reason}; }
+
+    bool at_service() const { return rules_.service && s_.PC == rules_.service->address; }
+
+    // The service in place of the instruction at PC; false when it ended the program.
+    bool serve() {
+        const uint32_t before = s_.cycle_count;
+        const ServiceResult r = rules_.service->call(s_, m_);
+        if (r == ServiceResult::ended) return false;
+        cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
+        ++instructions_;
+        return true;
+    }
+
+    // The rules that follow from PC and SP after an instruction (the key
+    // test aside); the stay was asked before.
+    std::optional<StopReason> arrival() const {
+        const uint16_t pc = s_.PC;
+        if (rules_.line && pc == *rules_.line) return StopReason::line_reached;
+        if (rules_.call_return && pc == rules_.call_return->address && stack_not_below(s_.SP, rules_.call_return->sp))
+            return StopReason::returned;
+        if (rules_.return_above_sp && stack_above(s_.SP, *rules_.return_above_sp)) return StopReason::returned;
+        if (rules_.breakpoints && breakpoint_map_test(*rules_.breakpoints, pc)) return StopReason::breakpoint;
+        if (std::find(rules_.end_points.begin(), rules_.end_points.end(), pc) != rules_.end_points.end())
+            return StopReason::program_ended;
+        if (rules_.max_instructions && instructions_ >= *rules_.max_instructions) return StopReason::limit;
+        return std::nullopt;
+    }
+
+    RunOutcome run_each_instruction() {
+        bool first = true;
+        for (;;) {
+            if (hooks_.before) (*hooks_.before)();
+            std::optional<StopReason> stop;
+            if (!first && at_service()) {
+                // A service that ends the program did not run: no hook sees it.
+                if (!serve()) return done(StopReason::program_ended);
+            } else {
+                const uint16_t old = s_.PC;
+                const uint32_t before = s_.cycle_count;
+                execute_instruction(s_, m_, rules_.model);
+                cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
+                ++instructions_;
+                if (s_.PC == old) stop = StopReason::stayed;
+            }
+            first = false;
+            if (!stop) stop = arrival();
+            // The key is asked about after every instruction; the throttle
+            // decides when the real test runs.
+            const bool key = hooks_.key_waiting && poll_();
+            if (!stop && key) stop = StopReason::key;
+            if (hooks_.after && (*hooks_.after)(stop.has_value()) && !stop) stop = StopReason::key;
+            if (stop) return done(*stop);
+        }
+    }
+
+    // Slices of the full-speed engine up to the next key test, the limit or
+    // a marked address; the rules are asked where a slice ends.
+    RunOutcome run_full_speed() {
+        const std::unique_ptr<RunMarks> marks = build_marks();
+        if (!marks) return run_each_instruction();
+        const bool keys = hooks_.key_waiting != nullptr;
+        uint32_t to_poll = keys ? poll_.interval() : kLongestSlice;
+        // After every slice and every service: the rules, then the key test
+        // once its count of instructions has run.
+        const auto after = [&](uint32_t ran) -> std::optional<StopReason> {
+            if (std::optional<StopReason> stop = arrival()) return stop;
+            to_poll -= ran;
+            if (to_poll != 0) return std::nullopt;
+            to_poll = keys ? poll_.interval() : kLongestSlice;
+            if (keys && poll_.expired()) return StopReason::key;
+            to_poll = keys ? poll_.interval() : kLongestSlice;
+            return std::nullopt;
+        };
+        for (;;) {
+            uint32_t slice = to_poll;
+            if (rules_.max_instructions)
+                slice = static_cast<uint32_t>(std::min<uint64_t>(slice, *rules_.max_instructions - instructions_));
+            const uint32_t before = s_.cycle_count;
+            const FastRun r = fast_run(s_, m_, *marks, slice, rules_.model);
+            cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
+            instructions_ += r.instructions;
+            if (r.end == RunEnd::stayed) return done(StopReason::stayed);
+            if (std::optional<StopReason> stop = after(r.instructions)) return done(*stop);
+            while (at_service()) {
+                if (!serve()) return done(StopReason::program_ended);
+                if (std::optional<StopReason> stop = after(1)) return done(*stop);
+            }
+        }
+    }
+
+    // Every address where a rule may hold on arrival; none when the 64 KiB
+    // cannot be had (the run then goes one instruction at a time).
+    std::unique_ptr<RunMarks> build_marks() const {
+        std::unique_ptr<RunMarks> marks(new (std::nothrow) RunMarks);
+        if (!marks) return marks;
+        run_marks_clear(*marks);
+        if (rules_.breakpoints) run_marks_add(*marks, *rules_.breakpoints, 1);
+        if (rules_.line) run_marks_add(*marks, *rules_.line, 1);
+        if (rules_.call_return) run_marks_add(*marks, rules_.call_return->address, 1);
+        for (uint16_t a : rules_.end_points) run_marks_add(*marks, a, 1);
+        if (rules_.service) run_marks_add(*marks, rules_.service->address, 1);
+        return marks;
+    }
+
+    MachineState& s_;
+    EmulatedMemory& m_;
+    const RunRules& rules_;
+    const RunHooks& hooks_;
+    ThrottledPoll<KeyPeek> poll_;
+    uint64_t instructions_ = 0, cycles_ = 0;
+};
+
+}  // namespace
+
+RunOutcome run_core(MachineState& s, EmulatedMemory& m, const RunRules& rules, const RunHooks& hooks) {
+    return Core(s, m, rules, hooks).run();
+}
+
+StayKind stay_kind(const MachineState& s, const EmulatedMemory& m, CpuModel model) {
+    const uint8_t opcode = read_byte(m, s.PC);
+    if (opcode == 0x76) return StayKind::halt;
+    if (model == CpuModel::kit && !opcode_assigned(opcode)) return StayKind::unassigned;
+    return StayKind::self_jump;
+}
