@@ -1,5 +1,6 @@
 #include "dbg/app/run_control.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -57,12 +58,14 @@ uint16_t delay_hundredths(uint16_t d) {
 
 void wait_delay(uint16_t d) {
     // From the current hundredth of a second on the monotonic clock to the
-    // one w hundredths later, asleep: keys are only looked at afterwards.
+    // one w hundredths later, asleep in short naps: a key ends the pause
+    // (it stays waiting, and the trace's stop test then sees it).
     using Hundredths = std::chrono::duration<int64_t, std::centi>;
     using Clock = std::chrono::steady_clock;
-    const auto now = std::chrono::time_point_cast<Hundredths>(Clock::now());
+    const auto end = std::chrono::time_point_cast<Hundredths>(Clock::now()) + Hundredths(delay_hundredths(d));
     scr_flush();
-    std::this_thread::sleep_until(now + Hundredths(delay_hundredths(d)));
+    constexpr auto kNap = std::chrono::milliseconds(10);
+    while (Clock::now() < end && kbd_peek() == 0) std::this_thread::sleep_until(std::min<Clock::time_point>(end, Clock::now() + kNap));
 }
 
 void single_step(Debugger& d) {

@@ -14,7 +14,8 @@
 // The pause of trace delay d in hundredths of a second: ((d × 100) mod 65536)
 // div 35 on 16-bit values (18 gives 51, 35 gives 100).
 uint16_t delay_hundredths(uint16_t d);
-// Sleeps for delay_hundredths(d), measured on the monotonic clock.
+// Sleeps for delay_hundredths(d), measured on the monotonic clock, or
+// until a key waits (the key is not read).
 void wait_delay(uint16_t d);
 
 void single_step(Debugger& d);

@@ -73,7 +73,7 @@ void saved_state_decode(MachineState& s, TraceOptions& t, CpuModel& cpu, const u
     fields_of(s, t, fields);
     int at = 0;
     for (const Field& f : fields) {
-        if (at >= n) return;
+        if (at >= n) break;
         if (size_of(f) == 1) {
             *f.byte = bytes[at++];
         } else {
@@ -82,6 +82,9 @@ void saved_state_decode(MachineState& s, TraceOptions& t, CpuModel& cpu, const u
             at += 2;
         }
     }
+    // A delay the dialog could not have set would pause a trace for up to
+    // 19 s per instruction: it is read as the dialog reads it.
+    t.trace_delay = trace_delay_in_range(t.trace_delay);
 }
 
 bool saved_state_save(const DebuggerModel& model, const char* path) {

@@ -161,8 +161,7 @@ TraceOptionsDialog* trace_dialog_create(TraceOptions& options, TraceOptionsDialo
         std::memcpy(d->check_text[i], text.data(), std::min(text.size(), sizeof d->check_text[i] - 1));
         set_mark(*d, i);
     }
-    const auto delay = static_cast<int16_t>(options.trace_delay);
-    d->values[4] = delay < 0 || delay > kTraceDelayMax ? kTraceDelayDefault : static_cast<uint16_t>(delay);
+    d->values[4] = trace_delay_in_range(options.trace_delay);
     build_bar(*d);
     d->real_time_khz = options.real_time_khz ? options.real_time_khz : kRealTimeDefaultKhz;
 

@@ -8,8 +8,6 @@
 #include "dbg/machine/trace_options.h"
 #include "tui/window.h"
 
-constexpr int kTraceDelayMax = 35;      // cells of the delay bar
-constexpr int kTraceDelayDefault = 20;  // shown for a stored delay out of range
 
 struct TraceOptionsDialog {
     FramedWindow window;

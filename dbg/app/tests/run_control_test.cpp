@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ public:
 TEST(RunControlDelay, HundredthsOfADelayValue) {
     const uint16_t cases[][2] = {{0, 0}, {1, 2}, {18, 51}, {20, 57}, {35, 100}, {655, 1871}, {656, 1}};
     for (const auto& c : cases) EXPECT_EQ(delay_hundredths(c[0]), c[1]) << c[0];
+}
+
+// A key that waits ends the pause of the longest delay (a second) at once;
+// it is left waiting for the trace's stop test.
+TEST(RunControlDelay, AWaitingKeyEndsThePause) {
+    RunSession s({0x00});
+    s.keys().push(key::F9);
+    const auto start = std::chrono::steady_clock::now();
+    wait_delay(kTraceDelayMax);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_NE(kbd_peek(), 0);
 }
 
 TEST(RunControlStep, OneInstructionWithoutStopTest) {

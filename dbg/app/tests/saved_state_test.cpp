@@ -68,7 +68,7 @@ void fill_distinct(T& x) {
     s.PC = 0x0100, s.SP = 0xABCD;
     s.port_80 = 0x80, s.port_81 = 0x81, s.port_83 = 0x83;
     t.show_ports = 0x0102, t.show_memory = 0x0304, t.show_registers = 0x0506;
-    t.show_current_instruction = 0x0708, t.trace_delay = 0x090A;
+    t.show_current_instruction = 0x0708, t.trace_delay = 0x0021;  // a delay the dialog can set
     s.cycle_count = 0x12345678;
     x.cpu = CpuModel::exact;
 }
@@ -93,7 +93,7 @@ TEST(SavedState, FieldsInFileOrderLittleEndian) {
                                        0x00, 0x01, 0xCD, 0xAB,                          // PC SP
                                        0x80, 0x81, 0x83,                                // ports
                                        0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07,
-                                       0x0A, 0x09, 0x78, 0x56,  // low half of the cycle counter
+                                       0x21, 0x00, 0x78, 0x56,  // low half of the cycle counter
                                        0x01};                   // the real model
     EXPECT_EQ(encoded(s), want);
 }
@@ -122,6 +122,21 @@ TEST(SavedState, ShortFileRestoresOnlyWhatItHolds) {
     s.state.cycle_count = 0xAABBCCDD;
     saved_state_decode(s.state, s.trace, s.cpu, bytes.data(), 26);
     EXPECT_EQ(s.state.cycle_count, 0xAABBCC78u);
+}
+
+// A delay the trace dialog cannot set (bytes 23-24) is restored as the
+// dialog shows it, 20, instead of pausing a trace for up to 19 s.
+TEST(SavedState, DelayOutOfRangeIsRestoredAsTheDialogReadsIt) {
+    const uint16_t cases[][2] = {{0, 0}, {18, 18}, {35, 35}, {36, 20}, {0x8000, 20}, {0xFFFF, 20}};
+    for (const auto& c : cases) {
+        State s;
+        fill_distinct(s);
+        std::vector<uint8_t> bytes = encoded(s);
+        bytes[23] = static_cast<uint8_t>(c[0] & 0xFF);
+        bytes[24] = static_cast<uint8_t>(c[0] >> 8);
+        saved_state_decode(s.state, s.trace, s.cpu, bytes.data(), kSavedStateSize);
+        EXPECT_EQ(s.trace.trace_delay, c[1]) << c[0];
+    }
 }
 
 TEST(SavedState, SaveWritesExactly28BytesAndOverwrites) {
