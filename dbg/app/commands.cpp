@@ -39,7 +39,6 @@ auto load_and_redraw(Debugger& d, const Load& load) {
     return result;
 }
 
-
 std::vector<uint8_t> memory_bytes(const EmulatedMemory& m) {
     std::vector<uint8_t> bytes(0x10000);
     for (uint32_t a = 0; a < 0x10000; ++a) bytes[a] = read_byte(m, static_cast<uint16_t>(a));
