@@ -32,9 +32,7 @@ uint8_t opcode_executed_as(uint8_t opcode, CpuModel model) {
                                                          : i8080::decoded<CpuModel::kit>(opcode));
 }
 
-int executed_length(uint8_t opcode, CpuModel model) {
-    return instruction_length(opcode_executed_as(opcode, model));
-}
+int executed_length(uint8_t opcode, CpuModel model) { return instruction_length(opcode_executed_as(opcode, model)); }
 
 bool condition_holds(unsigned k, uint8_t f) { return i8080::condition_holds(k & 7, f); }
 

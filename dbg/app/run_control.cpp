@@ -65,7 +65,8 @@ void wait_delay(uint16_t d) {
     const auto end = std::chrono::time_point_cast<Hundredths>(Clock::now()) + Hundredths(delay_hundredths(d));
     scr_flush();
     constexpr auto kNap = std::chrono::milliseconds(10);
-    while (Clock::now() < end && kbd_peek() == 0) std::this_thread::sleep_until(std::min<Clock::time_point>(end, Clock::now() + kNap));
+    while (Clock::now() < end && kbd_peek() == 0)
+        std::this_thread::sleep_until(std::min<Clock::time_point>(end, Clock::now() + kNap));
 }
 
 void single_step(Debugger& d) {

@@ -62,7 +62,7 @@ BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSetting
     const auto console_call = [&](MachineState& state, EmulatedMemory& memory) {
         if (settings.trace) std::snprintf(text, sizeof text, "CP/M %02Xh", state.C);
         return cpm_console_call(state, memory, settings.model, out) == CpmCall::warm_boot ? ServiceResult::ended
-                                                                                           : ServiceResult::served;
+                                                                                          : ServiceResult::served;
     };
     const ServiceCall console = console_call;
     if (settings.cpm) {

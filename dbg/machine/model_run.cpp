@@ -38,9 +38,7 @@ RunReport run_recorded(DebuggerModel& model, const RunRules& rules, const RunHoo
 RunReport model_step(DebuggerModel& model, WalkNotice* notice) {
     RunRules rules(model.cpu, RunPace::each_instruction);
     rules.max_instructions = 1;
-    const auto record_call = [&model] {
-        history_record_step(model.history, model.state, model.memory, model.cpu);
-    };
+    const auto record_call = [&model] { history_record_step(model.history, model.state, model.memory, model.cpu); };
     const BeforeInstruction record = record_call;
     RunHooks hooks;
     hooks.before = &record;
@@ -50,9 +48,7 @@ RunReport model_step(DebuggerModel& model, WalkNotice* notice) {
 }
 
 RunReport model_trace(DebuggerModel& model, KeyTest key_waiting, AfterInstruction after, WalkNotice* notice) {
-    const auto record_call = [&model] {
-        history_record_step(model.history, model.state, model.memory, model.cpu);
-    };
+    const auto record_call = [&model] { history_record_step(model.history, model.state, model.memory, model.cpu); };
     const BeforeInstruction record = record_call;
     const auto redraw_call = [&](bool) {
         if (model.trace.show_current_instruction) code_view_follow(model.code, model.memory, model.state.PC, notice);
@@ -81,8 +77,8 @@ RunReport model_step_over(DebuggerModel& model, KeyTest key_waiting, WalkNotice*
     const uint8_t opcode = read_byte(model.memory, model.state.PC);
     if (!call_taken(opcode, model.state.F, model.cpu)) return model_step(model, notice);
     RunRules rules = rules_of(model, RunPace::full_speed);
-    rules.call_return = CallReturn{static_cast<uint16_t>(model.state.PC + executed_length(opcode, model.cpu)),
-                                   model.state.SP};
+    rules.call_return =
+        CallReturn{static_cast<uint16_t>(model.state.PC + executed_length(opcode, model.cpu)), model.state.SP};
     RunHooks hooks;
     hooks.key_waiting = &key_waiting;
     const RunReport r = run_recorded(model, rules, hooks);

@@ -8,7 +8,6 @@
 #include "dbg/machine/trace_options.h"
 #include "tui/window.h"
 
-
 struct TraceOptionsDialog {
     FramedWindow window;
     TraceOptions* options = nullptr;  // the values edited, stored on confirmation

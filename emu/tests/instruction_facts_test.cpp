@@ -19,7 +19,8 @@ constexpr CpuModel kModels[] = {CpuModel::kit, CpuModel::exact};
 struct Bench {
     explicit Bench(int op, uint8_t f) {
         memory_create(m);
-        for (uint16_t a : {0x2001, 0x3002, 0x5003, 0x1234, 0x1235, 0x5FFF, 0x5FFE, 0x6000, 0x6001}) write_byte(m, a, 0x77);
+        for (uint16_t a : {0x2001, 0x3002, 0x5003, 0x1234, 0x1235, 0x5FFF, 0x5FFE, 0x6000, 0x6001})
+            write_byte(m, a, 0x77);
         write_byte(m, 0x4000, op);
         write_byte(m, 0x4001, 0x34);
         write_byte(m, 0x4002, 0x12);
@@ -65,12 +66,10 @@ TEST(InstructionFacts, ATakenCallIsWhatTheExecutorCalls) {
                 execute_instruction(b.s, b.m, model);
                 const uint16_t pushed = pair(read_byte(b.m, 0x5FFF), read_byte(b.m, 0x5FFE));
                 const uint16_t after = static_cast<uint16_t>(0x4000 + executed_length(o, model));
-                const bool called = b.s.SP == 0x5FFE && b.s.PC != after &&
-                                    pushed == (model == CpuModel::kit ? 0x4000 : after);
+                const bool called =
+                    b.s.SP == 0x5FFE && b.s.PC != after && pushed == (model == CpuModel::kit ? 0x4000 : after);
                 EXPECT_EQ(call_taken(o, f, model), called);
-                if (called) {
-                    EXPECT_TRUE(is_call(o, model));
-                }
+                if (called) { EXPECT_TRUE(is_call(o, model)); }
             }
 }
 
@@ -89,9 +88,7 @@ TEST(InstructionFacts, AssignedOpcodesAndLengths) {
         const auto o = static_cast<uint8_t>(op);
         EXPECT_EQ(opcode_assigned(o), std::string(instruction_info(o).text) != "????") << op;
         EXPECT_EQ(executed_length(o, CpuModel::kit), instruction_length(o)) << op;
-        if (opcode_assigned(o)) {
-            EXPECT_EQ(executed_length(o, CpuModel::exact), instruction_length(o)) << op;
-        }
+        if (opcode_assigned(o)) { EXPECT_EQ(executed_length(o, CpuModel::exact), instruction_length(o)) << op; }
     }
     struct Case {
         uint8_t op, as;

@@ -32,13 +32,13 @@ TEST(Memory, TwoBlocksWrapAndTruncate) {
 
 TEST(MachineState, EqualityTellsEveryField) {
     void (*const changes[])(MachineState&) = {
-        [](MachineState& s) { s.A = 1; },       [](MachineState& s) { s.B = 1; },
-        [](MachineState& s) { s.C = 1; },       [](MachineState& s) { s.D = 1; },
-        [](MachineState& s) { s.E = 1; },       [](MachineState& s) { s.H = 1; },
-        [](MachineState& s) { s.L = 1; },       [](MachineState& s) { s.F = 0x03; },
-        [](MachineState& s) { s.PC = 1; },      [](MachineState& s) { s.SP = 1; },
-        [](MachineState& s) { s.port_80 = 1; }, [](MachineState& s) { s.port_81 = 1; },
-        [](MachineState& s) { s.port_83 = 1; }, [](MachineState& s) { s.cycle_count = 1; },
+        [](MachineState& s) { s.A = 1; },           [](MachineState& s) { s.B = 1; },
+        [](MachineState& s) { s.C = 1; },           [](MachineState& s) { s.D = 1; },
+        [](MachineState& s) { s.E = 1; },           [](MachineState& s) { s.H = 1; },
+        [](MachineState& s) { s.L = 1; },           [](MachineState& s) { s.F = 0x03; },
+        [](MachineState& s) { s.PC = 1; },          [](MachineState& s) { s.SP = 1; },
+        [](MachineState& s) { s.port_80 = 1; },     [](MachineState& s) { s.port_81 = 1; },
+        [](MachineState& s) { s.port_83 = 1; },     [](MachineState& s) { s.cycle_count = 1; },
         [](MachineState& s) { s.last_opcode = 1; },
     };
     for (auto change : changes) {

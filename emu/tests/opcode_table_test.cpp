@@ -90,8 +90,8 @@ TEST(OpcodeTable, LengthAndText) {
         EXPECT_EQ(instruction_length(o), len);
         EXPECT_EQ(instruction_info(o).length, len);
         EXPECT_EQ(instruction_info(o).operand, len == 1   ? OperandKind::none
-                                                 : len == 2 ? OperandKind::byte
-                                                            : OperandKind::word);
+                                               : len == 2 ? OperandKind::byte
+                                                          : OperandKind::word);
         EXPECT_LE(std::string(instruction_info(o).text).size(), 9u);
 
         write_byte(m, 0x4000, op);

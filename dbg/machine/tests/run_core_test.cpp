@@ -154,9 +154,9 @@ TEST(RunCoreRules, WhyPcStayed) {
         CpuModel model;
         StayKind kind;
     };
-    const Case cases[] = {{0x76, kit, StayKind::halt},         {0x76, exact, StayKind::halt},
-                          {0x08, kit, StayKind::unassigned},   {0xDD, kit, StayKind::unassigned},
-                          {0xDD, exact, StayKind::self_jump},  {0xC3, kit, StayKind::self_jump}};
+    const Case cases[] = {{0x76, kit, StayKind::halt},        {0x76, exact, StayKind::halt},
+                          {0x08, kit, StayKind::unassigned},  {0xDD, kit, StayKind::unassigned},
+                          {0xDD, exact, StayKind::self_jump}, {0xC3, kit, StayKind::self_jump}};
     for (const Case& c : cases) {
         Machine x;
         x.put(0x0100, {c.op, 0x00, 0x01});
