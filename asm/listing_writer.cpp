@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "asm/instruction_table.h"
 #include "asm/messages.h"
+#include "asm/mnemonics.h"
 #include "base/cp866.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct expanded_table {
     std::array<std::string, 256> text;
     std::array<int, 256> length{};
 
-    void add(int opcode, const instruction& in, std::string_view first = {}, std::string_view second = {}) {
+    void add(int opcode, const mnemonic_entry& in, std::string_view first = {}, std::string_view second = {}) {
         std::string& t = text[opcode];
         t = upper(in.name);
         if (!first.empty()) t += "\t " + upper(first);
@@ -33,12 +33,12 @@ struct expanded_table {
         length[opcode] = form_length(in.kind);
     }
 
-    void add_pairs(const instruction& in, int pairs, int fourth) {
+    void add_pairs(const mnemonic_entry& in, int pairs, int fourth) {
         for (int p = 0; p < pairs; ++p) add(in.opcode + 16 * p, in, register_name(pair_register(p, fourth)));
     }
 
     expanded_table() {
-        for (const instruction& in : instruction_table) {
+        for (const mnemonic_entry& in : mnemonic_table) {
             switch (in.kind) {
             case form::implied:
             case form::byte:
