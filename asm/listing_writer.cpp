@@ -4,18 +4,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "asm/ascii_case.h"
 #include "asm/messages.h"
 #include "asm/mnemonics.h"
 #include "base/cp866.h"
+#include "emu/disassembler.h"
 
 namespace {
-
-std::string upper(std::string_view word) {
-    std::string s(word);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
-    return s;
-}
 
 // Every opcode's listing text and length, built from the instruction table:
 // the name, then "\t " and the first operand, then ",\t " and the second
@@ -26,11 +21,11 @@ struct expanded_table {
 
     void add(int opcode, const mnemonic_entry& in, std::string_view first = {}, std::string_view second = {}) {
         std::string& t = text[opcode];
-        t = upper(in.name);
-        if (!first.empty()) t += "\t " + upper(first);
+        t = ascii_uppered(in.name);
+        if (!first.empty()) t += "\t " + ascii_uppered(first);
         if (in.kind == form::mvi) t += ",";
-        if (!second.empty()) t += ",\t " + upper(second);
-        length[opcode] = form_length(in.kind);
+        if (!second.empty()) t += ",\t " + ascii_uppered(second);
+        length[opcode] = instruction_length(uint8_t(opcode));  // the processor's, from emu
     }
 
     void add_pairs(const mnemonic_entry& in, int pairs, int fourth) {

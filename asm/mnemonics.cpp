@@ -61,18 +61,6 @@ int find_mnemonic(std::string_view word) {
     return -1;
 }
 
-int form_length(form kind) {
-    switch (kind) {
-    case form::byte:
-    case form::mvi: return 2;
-    case form::address:
-    case form::lxi: return 3;
-    case form::org:
-    case form::db: return 0;
-    default: return 1;
-    }
-}
-
 const char* register_name(int reg) { return kRegisters[reg]; }
 
 int pair_code(int reg, int fourth) {
