@@ -1,10 +1,7 @@
-// Fuzzes the whole assembly pass on arbitrary source bytes: the reader, the
-// label lists with their scratch file, operand parsing, expressions and
-// resolution; then the outputs made from a successful pass. The source is a
-// file in memory; the scratch file goes to a memory-backed TMPDIR where there
-// is one.
-#include <sys/stat.h>
-
+// Fuzzes the whole assembly pass on arbitrary source bytes: the reader and
+// its encodings, the label table, operand parsing, expressions, ORG
+// placement and resolution; then the outputs made from a successful pass and
+// the editors' lines of every message. The source is a file in memory.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +20,6 @@ FILE* sink = nullptr;
 MemoryFile* source = nullptr;
 
 void set_up() {
-    struct stat st {};
-    if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) setenv("TMPDIR", "/dev/shm", 1);
     sink = std::fopen("/dev/null", "w");
     source = new MemoryFile;
     if (!sink || source->path().empty()) std::abort();

@@ -1,5 +1,5 @@
-// Test support: a private working folder (the scratch file goes to the
-// current directory), source files, and one assembly run with its output.
+// Test support: a private working folder, source files, and one assembly
+// run with its output.
 #pragma once
 
 #include <unistd.h>
