@@ -1,34 +1,13 @@
 #include "asm/asm_context.h"
 
-#include <new>
-
-#include "asm/messages.h"
-
-namespace {
-constexpr uint32_t list_block_size = 3000;
-}
-
-asm_context::asm_context(const char* name, int capacity, FILE* out) : scanner(name, capacity, out) {
-    if (read_failed()) {  // the reader has printed why; no scratch file then
-        failed_ = true;
-        return;
+asm_context::asm_context(const char* name, int capacity, message_sink out, encoding_choice encoding)
+    : scanner(name, capacity, std::move(out)) {
+    switch (encoding) {
+    case encoding_choice::detect: detected_cp1251_ = this->encoding() == source_encoding::cp1251; break;
+    case encoding_choice::utf8: read_as(source_encoding::utf8); break;
+    case encoding_choice::cp866: read_as(source_encoding::cp866); break;
+    case encoding_choice::cp1251: read_as(source_encoding::cp1251); break;
     }
-    if (!scratch.create()) {
-        say<msg::no_scratch_file>(out_);
-        failed_ = true;
-        return;
-    }
-    labels.reset(new (std::nothrow) LIST(scratch, list_block_size, out_));
-    references.reset(new (std::nothrow) LIST(scratch, list_block_size, out_));
-    if (!labels || !references || !labels->ok() || !references->ok()) {
-        say<msg::no_memory>(out_);
-        failed_ = true;
-    }
-}
-
-asm_context::~asm_context() {
-    references.reset();
-    labels.reset();
 }
 
 void asm_context::skip_comment() {

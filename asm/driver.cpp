@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cctype>
 #include <memory>
 
+#include "asm/ascii_case.h"
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
 #include "asm/debug_file_writer.h"
@@ -47,10 +47,7 @@ void print_version(FILE* out) { say<msg::version>(out); }
 bool has_asm_extension(std::string_view name) {
     if (name.size() < 4) return false;
     std::string_view ext = name.substr(name.size() - 4);
-    const char* want = ".asm";
-    for (int i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(ext[i])) != want[i]) return false;
-    return true;
+    return ascii_lowered(ext) == ".asm";
 }
 
 std::string output_name(std::string_view source, const char* extension) {
@@ -59,7 +56,7 @@ std::string output_name(std::string_view source, const char* extension) {
     return name;
 }
 
-int assemble_source(const std::string& name, FILE* out, run_options options) {
+int assemble_source(const std::string& name, FILE* out, const run_options& options) {
     if (!has_asm_extension(name)) {
         say<msg::wrong_source_name>(out);
         return 1;
@@ -73,52 +70,52 @@ int assemble_source(const std::string& name, FILE* out, run_options options) {
     auto code_image = std::make_unique<uint8_t[]>(code_image_size);
     auto line_table = std::make_unique<line_entry[]>(line_table_size);
     uint16_t N = 0, L = 0;
-    int status = 1;
-    {
-        asm_context ctx(name.c_str(), kReadBuffer, out);
-        bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed() && !ctx.read_failed();
-        say<msg::pass_finished>(out);
-        if (ok) {
-            say<msg::no_errors>(out);
-            // Every output is replaced together with the others or not at all.
-            output_set outputs;
-            std::string listing = output_name(name, ".lst");
-            outputs.add(listing, listing_bytes(code_image.get(), L), listing_messages(listing, out));
-            std::string debug = output_name(name, ".dbg");
-            output_messages debug_messages = debug_file_messages(debug, out);
-            debug_messages.writing = [out, announce = debug_messages.writing] {
-                say<msg::between_outputs>(out);
-                announce();
-            };
-            outputs.add(debug, debug_file_bytes(debug.c_str(), line_table.get(), N, code_image.get(), L),
-                        std::move(debug_messages));
-            const std::string symbols = output_name(name, ".sym");
-            outputs.add(symbols, symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all()),
-                        symbol_file_messages(symbols, out));
-            if (options.hex) {
-                const std::string hex = output_name(name, ".hex");
-                outputs.add(hex, intel_hex_bytes(code_image.get(), L, ctx.origin, ctx.map.gaps),
-                            hex_file_messages(hex, out));
-            }
-            if (options.prn) {
-                std::string source;
-                if (!read_source_again(name.c_str(), source)) {
-                    say<msg::cannot_open_file>(out, file_name{name});
-                    return 1;
-                }
-                const std::string prn = output_name(name, ".prn");
-                const prn_input in{source, code_image.get(), L, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding};
-                outputs.add(prn, prn_file_bytes(in), prn_file_messages(prn, out));
-            }
-            status = outputs.commit() ? 0 : 1;
-        }
+    asm_context ctx(name.c_str(), kReadBuffer, message_sink{out, options.gnu, name}, options.encoding);
+    bool ok = assemble(line_table.get(), code_image.get(), N, L, ctx) == 1 && !ctx.failed();
+    say<msg::pass_finished>(out);
+    if (!ok) return 1;
+    say<msg::no_errors>(out);
+    // Every output is replaced together with the others or not at all.
+    output_set outputs;
+    std::string listing = output_name(name, ".lst");
+    outputs.add(listing, listing_bytes(code_image.get(), L), listing_messages(listing, out));
+    std::string debug = output_name(name, ".dbg");
+    output_messages debug_messages = debug_file_messages(debug, out);
+    debug_messages.writing = [out, announce = debug_messages.writing] {
+        say<msg::between_outputs>(out);
+        announce();
+    };
+    outputs.add(debug, debug_file_bytes(debug.c_str(), line_table.get(), N, code_image.get(), L),
+                std::move(debug_messages));
+    const std::string symbols = output_name(name, ".sym");
+    const symbol_file_input sym{ctx.program.start(), ctx.start, name, &ctx.labels.symbols.all(), &ctx.program.runs()};
+    outputs.add(symbols, symbol_file_bytes(sym), symbol_file_messages(symbols, out));
+    if (options.hex) {
+        const std::string hex = output_name(name, ".hex");
+        outputs.add(hex, intel_hex_bytes(code_image.get(), L, ctx.program.start(), ctx.program.gaps(), ctx.start),
+                    hex_file_messages(hex, out));
     }
-    return status;
+    if (options.prn) {
+        const std::string prn = output_name(name, ".prn");
+        const prn_input in{ctx.bytes(), ctx.encoding(), &ctx.program, &ctx.labels.symbols.all()};
+        outputs.add(prn, prn_file_bytes(in), prn_file_messages(prn, out));
+    }
+    return outputs.commit() ? 0 : 1;
+}
+
+// The value of --encoding.
+bool parse_encoding(std::string_view v, encoding_choice& e) {
+    std::string l = ascii_lowered(v);
+    if (l == "utf-8" || l == "utf8") e = encoding_choice::utf8;
+    else if (l == "cp866") e = encoding_choice::cp866;
+    else if (l == "cp1251") e = encoding_choice::cp1251;
+    else return false;
+    return true;
 }
 
 namespace {
 
-int run_mras(int argc, char** argv, FILE* out) {
+int run_mras(int argc, char** argv, FILE* out, FILE* diagnostics) {
     run_options options;
     std::string name;
     bool named = false;
@@ -132,7 +129,18 @@ int run_mras(int argc, char** argv, FILE* out) {
             print_version(out);
             return 0;
         }
-        if (arg == "--hex") {
+        if (arg == "--encoding" || arg.substr(0, 11) == "--encoding=") {
+            std::string_view value;
+            if (arg.size() > 10) value = arg.substr(11);
+            else if (i + 1 < argc) value = argv[++i];
+            if (!parse_encoding(value, options.encoding)) {
+                say<msg::unknown_encoding>(out, file_name{value});
+                print_usage(out);
+                return 1;
+            }
+        } else if (arg == "--diagnostics=gnu") {
+            options.gnu = diagnostics;
+        } else if (arg == "--hex") {
             options.hex = true;
         } else if (arg == "--prn") {
             options.prn = true;
@@ -161,9 +169,10 @@ int run_mras(int argc, char** argv, FILE* out) {
 
 }  // namespace
 
-int mras_main(int argc, char** argv, FILE* out) {
-    int status = run_mras(argc, argv, out);
+int mras_main(int argc, char** argv, FILE* out, FILE* diagnostics) {
+    int status = run_mras(argc, argv, out, diagnostics);
     // Messages that could not be printed in full fail the run.
     if (std::fflush(out) != 0 || std::ferror(out)) status = 1;
+    if (diagnostics && (std::fflush(diagnostics) != 0 || std::ferror(diagnostics))) status = 1;
     return status;
 }

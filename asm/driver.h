@@ -12,17 +12,23 @@
 // the short usage, a wrong name, a source that cannot be opened, a failed
 // assembly, an output file not written in full (then none is replaced) or
 // messages that out could not take.
-int mras_main(int argc, char** argv, FILE* out = stdout);
+// With --diagnostics=gnu the editors' lines go to diagnostics.
+int mras_main(int argc, char** argv, FILE* out = stdout, FILE* diagnostics = stderr);
 
-// The outputs asked for besides NAME.lst, NAME.dbg and NAME.sym.
+#include "asm/source_text.h"
+
+// The outputs asked for besides NAME.lst, NAME.dbg and NAME.sym, and how the
+// source is read and its messages shown.
 struct run_options {
-    bool hex = false;  // --hex: NAME.hex
-    bool prn = false;  // --prn: NAME.prn
+    bool hex = false;                                    // --hex: NAME.hex
+    bool prn = false;                                    // --prn: NAME.prn
+    encoding_choice encoding = encoding_choice::detect;  // --encoding
+    FILE* gnu = nullptr;                                 // --diagnostics=gnu: the editors' lines go here
 };
 
 // Assembles the source name (as typed or picked) and writes its outputs:
 // the run from the name test on, with the same status.
-int assemble_source(const std::string& name, FILE* out, run_options options = {});
+int assemble_source(const std::string& name, FILE* out, const run_options& options);
 
 // The name ends in ".asm", any case (and has at least four characters).
 bool has_asm_extension(std::string_view name);

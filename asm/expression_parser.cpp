@@ -5,7 +5,6 @@
 #include "asm/asm_context.h"
 #include "asm/keywords.h"
 #include "asm/messages.h"
-#include "asm/operands.h"
 #include "asm/source_text.h"
 
 namespace {
@@ -36,7 +35,7 @@ private:
     public:
         explicit depth_guard(parser& p) : p_(p) {
             if (++p_.depth_ > kMaxDepth && p_.ok_) {
-                say<msg::expression_too_deep>(p_.ctx_.out(), p_.ctx_.item_line, kMaxDepth);
+                say<msg::expression_too_deep>(p_.ctx_.out(), p_.ctx_.item_at, kMaxDepth);
                 p_.failed();
                 p_.ok_ = false;
             }
@@ -150,8 +149,8 @@ private:
         switch (it.kind) {
         case item_number: out_.expr.push_number(uint16_t(it.value)); return true;
         case item_identifier: out_.expr.push_name(it.text); return true;
-        case item_bad_number: say<msg::number_too_big>(ctx_.out(), it.line, it.text); return failed();
-        case item_open_string: say<msg::open_string>(ctx_.out(), it.line); return failed();
+        case item_bad_number: say<msg::number_too_big>(ctx_.out(), it.pos(), it.text); return failed();
+        case item_open_string: say<msg::open_string>(ctx_.out(), it.pos()); return failed();
         case item_string: return character_constant(it);
         case item_mark:
             if (it.value == '$') {
@@ -164,7 +163,7 @@ private:
                 const item& close = peek();
                 if (!ok_) return false;
                 if (!is_mark(close, ')')) {
-                    say<msg::no_closing_parenthesis>(ctx_.out(), ctx_.item_line);
+                    say<msg::no_closing_parenthesis>(ctx_.out(), ctx_.item_at);
                     return failed();
                 }
                 take();
@@ -179,7 +178,7 @@ private:
         }
         std::string shown = it.kind == item_mark ? std::string(1, char(it.value)) : it.text;
         if (it.kind == item_end || (it.kind == item_mnemonic && it.value < 0)) shown.clear();
-        say<msg::bad_expression>(ctx_.out(), it.line, shown);
+        say<msg::bad_expression>(ctx_.out(), it.pos(), shown);
         return failed();
     }
 
@@ -190,11 +189,11 @@ private:
             return false;
         }
         if (b.empty()) {
-            say<msg::empty_string_value>(ctx_.out(), it.line);
+            say<msg::empty_string_value>(ctx_.out(), it.pos());
             return failed();
         }
         if (b.size() > 2) {
-            say<msg::string_not_a_value>(ctx_.out(), it.line, harmless(b));
+            say<msg::string_not_a_value>(ctx_.out(), it.pos(), harmless(b));
             return failed();
         }
         uint16_t v = uint8_t(b[0]);
@@ -239,10 +238,10 @@ private:
 
 bool string_bytes(asm_context& ctx, const item& it, std::string& bytes) {
     char32_t bad = 0;
-    if (string_to_cp866(it.text, ctx.encoding, bytes, bad)) return true;
+    if (string_to_cp866(it.text, ctx.encoding(), bytes, bad)) return true;
     char code[16];
     std::snprintf(code, sizeof code, "%04X", unsigned(bad));
-    say<msg::not_in_cp866>(ctx.out(), it.line, code);
+    say<msg::not_in_cp866>(ctx.out(), it.pos(), code);
     return false;
 }
 
@@ -259,15 +258,12 @@ bool can_start_expression(const item& it) {
     }
 }
 
-void skip_commas(asm_context& ctx) {
-    while (!ctx.failed() && is_mark(peek_item(ctx), ',')) next_item(ctx);
-}
-
 bool value_now(asm_context& ctx, const expression& expr, uint16_t& value, bool& failed) {
     failed = false;
-    eval_result r = evaluate(expr, [&](const std::string& name, uint16_t& v) { return ctx.symbols.use(name, v); });
+    eval_result r =
+        evaluate(expr, [&](const std::string& name, uint16_t& v) { return ctx.labels.symbols.use(name, v); });
     if (r.status == eval_status::divide_by_zero) {
-        say<msg::divide_by_zero>(ctx.out(), ctx.item_line);
+        say<msg::divide_by_zero>(ctx.out(), ctx.item_at);
         failed = true;
         return false;
     }
@@ -286,7 +282,7 @@ parse_status parse_operand(asm_context& ctx, parsed_operand& out) {
     if (failed) return parse_status::failed;
     if (!out.known)
         for (const std::string& n : out.expr.names)
-            if (!ctx.symbols.find(n)) {
+            if (!ctx.labels.symbols.find(n)) {
                 out.unknown = n;
                 break;
             }

@@ -8,6 +8,7 @@
 
 #include "asm/expression.h"
 #include "asm/item.h"
+#include "asm/item_reader.h"
 
 class asm_context;
 
@@ -28,10 +29,6 @@ parse_status parse_operand(asm_context& ctx, parsed_operand& out);
 
 // The item can begin an expression.
 bool can_start_expression(const item& it);
-// The item is the mark c.
-inline bool is_mark(const item& it, int c) { return it.kind == item_mark && it.value == c; }
-// Takes the commas that may stand before an operand.
-void skip_commas(asm_context& ctx);
 // The value of expr from the names defined so far (marking them used);
 // false when a name has none yet. Prints the division by zero (failed set).
 bool value_now(asm_context& ctx, const expression& expr, uint16_t& value, bool& failed);

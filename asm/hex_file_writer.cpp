@@ -36,7 +36,8 @@ void data_run(std::string& s, const uint8_t* image, unsigned from, unsigned to, 
 
 }  // namespace
 
-std::string intel_hex_bytes(const uint8_t* image, uint16_t L, uint16_t origin, const gap_list& gaps) {
+std::string intel_hex_bytes(const uint8_t* image, uint16_t L, uint16_t origin, const gap_list& gaps,
+                            std::optional<uint16_t> start) {
     std::string s;
     unsigned at = 0;
     for (const auto& [offset, count] : gaps) {
@@ -44,6 +45,12 @@ std::string intel_hex_bytes(const uint8_t* image, uint16_t L, uint16_t origin, c
         at = unsigned(offset) + count;
     }
     data_run(s, image, at, L, origin);
+    if (start) {
+        unsigned sum = 4 + 3 + (*start >> 8) + (*start & 0xFF);
+        char field[32];
+        std::snprintf(field, sizeof field, ":040000030000%04X%02X\n", unsigned(*start), (0x100 - (sum & 0xFF)) & 0xFF);
+        s += field;
+    }
     s += ":00000001FF\n";
     return s;
 }

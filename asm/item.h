@@ -1,16 +1,17 @@
-// One classified item of the source, with the line it stands on and its
-// text for messages.
+// One classified item of the source, with where it stands and its text for
+// messages.
 #pragma once
 
 #include <string>
 
 #include "asm/line_number.h"
+#include "asm/messages.h"
 
 enum item_kind {
     item_end,
-    item_mark,      // value: token code (':' ';' or an operator mark)
+    item_mark,      // value: token code (':' or an operator mark)
     item_number,    // value: the number
-    item_mnemonic,  // value: index in instruction_table, -1 for the empty last word
+    item_mnemonic,  // value: index in the mnemonic set, -1 for the empty last word
     item_register,  // value: reg_id
     item_identifier,
     item_keyword,      // value: keyword
@@ -23,6 +24,9 @@ struct item {
     item_kind kind;
     int value = 0;
     line_number line = 0;
+    long long column = 0;   // of its first character, from 1
     std::string text = {};  // the word in lower case (a mark: the last word read)
     std::string name = {};  // an identifier as written
+
+    source_pos pos() const { return {line, column}; }
 };

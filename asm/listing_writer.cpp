@@ -4,18 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "asm/instruction_table.h"
+#include "asm/ascii_case.h"
 #include "asm/messages.h"
+#include "asm/mnemonics.h"
 #include "base/cp866.h"
+#include "emu/disassembler.h"
 
 namespace {
-
-std::string upper(std::string_view word) {
-    std::string s(word);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
-    return s;
-}
 
 // Every opcode's listing text and length, built from the instruction table:
 // the name, then "\t " and the first operand, then ",\t " and the second
@@ -24,21 +19,21 @@ struct expanded_table {
     std::array<std::string, 256> text;
     std::array<int, 256> length{};
 
-    void add(int opcode, const instruction& in, std::string_view first = {}, std::string_view second = {}) {
+    void add(int opcode, const mnemonic_entry& in, std::string_view first = {}, std::string_view second = {}) {
         std::string& t = text[opcode];
-        t = upper(in.name);
-        if (!first.empty()) t += "\t " + upper(first);
+        t = ascii_uppered(in.name);
+        if (!first.empty()) t += "\t " + ascii_uppered(first);
         if (in.kind == form::mvi) t += ",";
-        if (!second.empty()) t += ",\t " + upper(second);
-        length[opcode] = form_length(in.kind);
+        if (!second.empty()) t += ",\t " + ascii_uppered(second);
+        length[opcode] = instruction_length(uint8_t(opcode));  // the processor's, from emu
     }
 
-    void add_pairs(const instruction& in, int pairs, int fourth) {
+    void add_pairs(const mnemonic_entry& in, int pairs, int fourth) {
         for (int p = 0; p < pairs; ++p) add(in.opcode + 16 * p, in, register_name(pair_register(p, fourth)));
     }
 
     expanded_table() {
-        for (const instruction& in : instruction_table) {
+        for (const mnemonic_entry& in : mnemonic_table) {
             switch (in.kind) {
             case form::implied:
             case form::byte:

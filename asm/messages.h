@@ -1,14 +1,17 @@
 // Console messages of the assembler: every text lives in the catalogue
 // (asm/message_catalogue.def) under an id and is printed by id:
-//     say<msg::unknown_command>(out, line, name);
+//     say<msg::unknown_command>(out, at, name);
 // Texts are UTF-8 literals, formatted as CP866 and printed as UTF-8; the
 // arguments' kinds and count are checked against the text when compiled.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "asm/line_number.h"
 
 enum class msg : unsigned char {
 #define MESSAGE(id, text) id,
@@ -30,13 +33,30 @@ struct file_name {
     std::string_view bytes;
 };
 
-// One argument of a message: a number (%d), a CP866 word (%s) such as a
-// source word, or a file name (%s).
+// Where a message points in the source: its line (printed as %d) and the
+// column of the item, in characters from 1 (0 when none is known).
+struct source_pos {
+    line_number line;
+    long long column;
+};
+
+// Where the messages of one run go: the console text to out and, when gnu
+// is set, each error and warning of the source also as one line
+// "NAME:LINE:COLUMN: ошибка: text" for editors.
+struct message_sink {
+    FILE* out;
+    FILE* gnu = nullptr;
+    std::string source = {};  // the source name as given
+};
+
+// One argument of a message: a number (%d), a source position (%d, its
+// line), a CP866 word (%s) such as a source word, or a file name (%s).
 struct message_arg {
     enum kind_t : unsigned char { number, word, name };
 
     template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
     message_arg(T n) : kind(number), value(static_cast<long long>(n)) {}
+    message_arg(source_pos p) : kind(number), value(p.line), column(p.column), positioned(true) {}
     message_arg(std::string_view w) : kind(word), text(w) {}
     message_arg(const char* w) : kind(word), text(w) {}
     message_arg(file_name n) : kind(name), text(n.bytes) {}
@@ -44,10 +64,19 @@ struct message_arg {
     kind_t kind;
     long long value = 0;
     std::string_view text;
+    long long column = 0;
+    bool positioned = false;
 };
 
 // Prints the text of id with its arguments (in directive order) to out.
 void print_message(FILE* out, msg id, const message_arg* args, size_t count);
+// The same, and, when the sink asks for it and the first argument is a
+// source position, the editors' line on sink.gnu.
+void print_message(const message_sink& sink, msg id, const message_arg* args, size_t count);
+// The editors' form of a console text: "NAME:LINE:COLUMN: ошибка: text",
+// the heading with the line number left out and the text's lines joined
+// with "; "; empty for a text that is no error or warning.
+std::string gnu_diagnostic(std::string_view source, source_pos at, std::string_view console_text);
 
 namespace message_check {
 
@@ -72,7 +101,8 @@ consteval letters of_text(const char* t) {
 template <class... A>
 consteval letters of_args() {
     letters l;
-    ((l.at[l.count++] = std::is_integral_v<std::decay_t<A>> ? 'd' : 's'), ...);
+    ((l.at[l.count++] = std::is_integral_v<std::decay_t<A>> || std::is_same_v<std::decay_t<A>, source_pos> ? 'd' : 's'),
+     ...);
     return l;
 }
 
@@ -87,8 +117,8 @@ consteval bool same(const letters& a, const letters& b) {
 
 // Prints message id with its arguments: numbers for %d, words or file
 // names for %s.
-template <msg id, class... A>
-void say(FILE* out, const A&... args) {
+template <msg id, class Out, class... A>
+void say(const Out& out, const A&... args) {
     static_assert(
         message_check::same(message_check::of_text(message_texts[size_t(id)]), message_check::of_args<A...>()),
         "the arguments do not match the message's %d and %s");

@@ -12,3 +12,8 @@ enum class number_word { none, value, too_big };
 // Reads word as a number: none when it is no number word, too_big when it
 // is one above 65535, else value is set.
 number_word read_number_word(std::string_view word, uint16_t& value);
+
+// A number word up to 65535.
+inline bool parse_number(std::string_view word, uint16_t& value) {
+    return read_number_word(word, value) == number_word::value;
+}

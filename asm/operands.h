@@ -1,39 +1,42 @@
-// Classifying the source's words and reading the operands of each form.
+// The encoding forms: each reads its operand items, checks them and places
+// the instruction's bytes and line entry. Values that name something not yet
+// defined are placed as FFh bytes and recorded in the label table.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
-#include "asm/code_buffer.h"
+#include "asm/expression_parser.h"
 
 class asm_context;
-
-#include "asm/item.h"
-
-// The next item (the one looked at first, if any); a word is folded to lower
-// case. Sets the context's item line to the item's line.
-item next_item(asm_context& ctx);
-// The item that next_item will give, read ahead without taking it.
-const item& peek_item(asm_context& ctx);
-// The item after that one, read ahead as well.
-const item& peek_second_item(asm_context& ctx);
-// Pair code 0..3 of a register item (B D H, fourth as 3), or -1.
-int pair_code(const item& it, int fourth);
-// A number word (decimal, or with the suffix H, D, O, Q or B) up to 65535.
-bool parse_number(std::string_view word, uint16_t& value);
 
 // The next operand item, after the commas that may stand before it.
 item operand_item(asm_context& ctx);
 
-// Encoding forms: each reads its operand item, gives 1, or 0 after printing.
-int emit_implied(asm_context& ctx, code_buffer& out, uint8_t opcode);
-int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic);
-int emit_address_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic);
-// opcode = base + (register code << shift), for A B C D E H L M.
-int emit_register_operand(asm_context& ctx, code_buffer& out, uint8_t base, int shift, const char* mnemonic);
-// opcode = base + 16 p, for B D H SP.
-int emit_pair_operand(asm_context& ctx, code_buffer& out, uint8_t base, const char* mnemonic);
+// No operand follows where one must: the next item is the end of the
+// source, or begins the next statement (a mnemonic or directive, a name
+// with ':' or EQU). Prints "нет операнда" for what (an instruction, or a
+// directive when directive is set) on the statement's line.
+bool operand_missing(asm_context& ctx, const char* what, bool directive);
 
+// Each gives 1, or 0 after printing.
+int emit_implied(asm_context& ctx, uint8_t opcode);
+int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic);
+int emit_address_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic);
+// opcode = base + (register code << shift), for A B C D E H L M.
+int emit_register_operand(asm_context& ctx, uint8_t base, int shift, const char* mnemonic);
+// opcode = base + 16 p, for B D H SP.
+int emit_pair_operand(asm_context& ctx, uint8_t base, const char* mnemonic);
 // The item the form just read did not have the kind it needs (so mvi can
 // add its own line to the byte operand's message).
-int emit_byte_operand(asm_context& ctx, code_buffer& out, uint8_t opcode, const char* mnemonic, bool& wrong_kind);
+int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic, bool& wrong_kind);
+
+// The line entry of an instruction and one of its bytes.
+int add_entry(asm_context& ctx);
+int put_byte(asm_context& ctx, uint8_t byte);
+// Places the operand's low byte (width 1, range-checked) or its word, low
+// byte first (width 2). mnemonic names the instruction in the range
+// message (empty for DB). 1, or 0 after the message.
+int put_value(asm_context& ctx, const parsed_operand& op, int width, const std::string& mnemonic);
+// The message of a byte out of range; 0.
+int byte_out_of_range(const message_sink& out, source_pos at, const std::string& mnemonic, uint16_t value);

@@ -2,7 +2,9 @@
 
 #include "asm/messages.h"
 
-scanner::scanner(const char* name, int capacity, FILE* out) : buf(name, capacity, out) { word_[0] = 0; }
+scanner::scanner(const char* name, int capacity, message_sink out) : buf(name, capacity, std::move(out)) {
+    word_[0] = 0;
+}
 
 bool scanner::is_separator(int c) {
     return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
@@ -24,29 +26,33 @@ bool scanner::is_operator_mark(int c) {
 }
 
 // After the opening quote: the text up to the closing one, on one line.
-int scanner::read_string() {
+int scanner::read_string(int quote) {
     string_.clear();
+    int characters = 0;
+    const bool utf8 = encoding() == source_encoding::utf8;
     for (;;) {
         int c = getc();
         if (at_end() || c == '\r' || c == '\n') {
             if (!at_end()) unget();
             return token_open_string;
         }
-        if (c == '\'') {
+        if (c == quote) {
             int next = getc();
-            if (!at_end() && next == '\'') {
-                string_ += '\'';
+            if (!at_end() && next == quote) {
+                string_ += char(quote);
                 continue;
             }
             if (!at_end()) unget();
             return token_string;
         }
-        if (string_.size() == size_t(max_word_length)) {
-            say<msg::word_too_long>(out_, line());
+        const bool continues = utf8 && (c & 0xC0) == 0x80;
+        if (!continues && characters == max_word_length) {
+            say<msg::word_too_long>(out_, source_pos{line(), column()});
             too_long_ = true;
             finished_ = true;
             return token_end;
         }
+        if (!continues) ++characters;
         string_ += char(c);
     }
 }
@@ -65,21 +71,26 @@ int scanner::next_token() {
         if (!is_separator(c)) {
             if (c == ':' || c == ';') {
                 if (length_ == 0) {
+                    token_column_ = column();
                     code_ = c == ':' ? token_colon : token_semicolon;
                     return code_;
                 }
                 unget();  // the mark comes next time
             } else if (length_ == max_word_length) {
-                say<msg::word_too_long>(out_, line());
+                say<msg::word_too_long>(out_, source_pos{line(), token_column_});
                 too_long_ = true;
                 finished_ = true;
                 return token_end;
             } else {
+                if (length_ == 0) token_column_ = column();
                 word_[length_++] = char(c);
                 continue;
             }
-        } else if (c == '\'' || is_operator_mark(c)) {
-            if (length_ == 0) return c == '\'' ? read_string() : c;
+        } else if (c == '\'' || c == '"' || is_operator_mark(c)) {
+            if (length_ == 0) {
+                token_column_ = column();
+                return c == '\'' || c == '"' ? read_string(c) : c;
+            }
             unget();  // the mark comes next time
         } else if (length_ == 0) {
             continue;

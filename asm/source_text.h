@@ -1,20 +1,42 @@
-// The characters of strings and character constants: the source may be
-// UTF-8 or CP866; the program stores CP866, the kit's code page.
+// The code pages a source may be written in and the characters of its
+// strings: the source may be UTF-8, CP866 or CP1251; the program stores
+// CP866, the kit's code page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// What the strings of one source have shown it to be. The first string with
-// a byte above 7Fh decides: valid UTF-8 makes the source UTF-8, anything
-// else CP866.
-enum class source_encoding { unknown, utf8, cp866 };
+enum class source_encoding { utf8, cp866, cp1251 };
 
-// Turns the raw bytes of a string into CP866, deciding the encoding when it
-// is still unknown. In a UTF-8 source a string that is valid UTF-8 is
-// decoded; other strings are taken as CP866 already. False when a UTF-8
-// character has no place in CP866; bad is then that character.
-bool string_to_cp866(std::string_view raw, source_encoding& encoding, std::string& cp866, char32_t& bad);
+// How the encoding of a source is chosen: found from its bytes, or named by
+// the user (--encoding).
+enum class encoding_choice { detect, utf8, cp866, cp1251 };
+
+// The encoding of a whole source: UTF-8 when it starts with the byte order
+// mark or is valid UTF-8; otherwise CP866 or CP1251 by the bytes that are
+// letters in one code page and not in the other (C0-DF and F2-FF for
+// CP1251, 80-AF for CP866), a tie going to CP866.
+source_encoding detect_encoding(std::string_view bytes);
+
+// The UTF-8 byte order mark at the start of bytes.
+bool has_byte_order_mark(std::string_view bytes);
+
+// Turns the raw bytes of a string into CP866. False when a character has no
+// place in CP866; bad is then that character. In a UTF-8 source bytes that
+// are no valid UTF-8 are taken as CP866 already.
+bool string_to_cp866(std::string_view raw, source_encoding encoding, std::string& cp866, char32_t& bad);
+
+// Characters in raw: UTF-8 sequences count once in a UTF-8 source, every
+// byte once otherwise.
+size_t character_count(std::string_view raw, source_encoding encoding);
+
+// A line of the source as UTF-8, for the listing with the source text.
+std::string source_line_utf8(std::string_view line, source_encoding encoding);
 
 // The text is valid UTF-8.
 bool is_valid_utf8(std::string_view text);
+
+// The Unicode character of a CP1251 byte (0 for the one byte it leaves
+// unassigned, 98h).
+char32_t cp1251_char(unsigned char byte);

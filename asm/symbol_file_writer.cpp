@@ -1,6 +1,7 @@
 #include "asm/symbol_file_writer.h"
 
 #include "asm/file_output_messages.h"
+#include "tui/printable_name.h"
 
 namespace {
 
@@ -14,14 +15,25 @@ void record(std::string& s, const char* kind, uint16_t value, const std::string*
 
 }  // namespace
 
-std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start, const std::vector<symbol>& symbols) {
+std::string symbol_file_bytes(const symbol_file_input& in) {
     std::string s;
-    record(s, "ORG", origin, nullptr);
-    if (start) record(s, "START", *start, nullptr);
-    for (const symbol& sym : symbols)
+    record(s, "ORG", in.origin, nullptr);
+    if (in.start) record(s, "START", *in.start, nullptr);
+    if (!in.source.empty()) s += "SOURCE " + printable_name(in.source) + '\n';
+    for (const symbol& sym : *in.symbols)
         if (!sym.constant) record(s, "LABEL", sym.value, &sym.name);
-    for (const symbol& sym : symbols)
+    for (const symbol& sym : *in.symbols)
         if (sym.constant) record(s, "EQU", sym.value, &sym.name);
+    if (in.runs) {
+        line_number last = 0;
+        for (const placed_run& r : *in.runs) {
+            if (r.line == last) continue;
+            last = r.line;
+            char line[48];
+            std::snprintf(line, sizeof line, "LINE %lld %04X\n", r.line, unsigned(r.address));
+            s += line;
+        }
+    }
     return s;
 }
 

@@ -1,10 +1,15 @@
-// NAME.sym: the origin, the start address and every label and constant, for
-// the debugger. ASCII, LF line ends, one record a line, one blank between
-// fields, values in four upper-case hexadecimal digits:
-//     ORG hhhh            the first origin (0000 without ORG)
+// NAME.sym: the origin, the start address, the source's name, every label
+// and constant, and the first address of every source line, for the
+// debugger. ASCII (the source name as given), LF line ends, one record a
+// line, one blank between fields, values in four upper-case hexadecimal
+// digits, records in this order:
+//     ORG hhhh            the image's first address (the ORG without code)
 //     START hhhh          only when END names a start address
+//     SOURCE name         the source file's name as given
 //     LABEL hhhh NAME     every label, in source order
 //     EQU hhhh NAME       every constant, in source order, after the labels
+//     LINE n hhhh         every source line that placed bytes, in line
+//                         order: its number from 1 and its first address
 #pragma once
 
 #include <cstdint>
@@ -14,9 +19,18 @@
 #include <vector>
 
 #include "asm/output_set.h"
+#include "asm/program_image.h"
 #include "asm/symbols.h"
 
-std::string symbol_file_bytes(uint16_t origin, std::optional<uint16_t> start, const std::vector<symbol>& symbols);
+struct symbol_file_input {
+    uint16_t origin;
+    std::optional<uint16_t> start;
+    std::string_view source;  // empty: no SOURCE record
+    const std::vector<symbol>* symbols;
+    const std::vector<placed_run>* runs;  // nullptr: no LINE records
+};
+
+std::string symbol_file_bytes(const symbol_file_input& in);
 
 // Its messages in an output set: none while it is written (the console text
 // stays as without it), the failures as every output's.

@@ -1,21 +1,21 @@
-// The names of one assembly with their values, for expressions and for the
-// symbol file and the full listing, and the values still to be filled in.
+// The label table: the names of one assembly with their values, the uses
+// still to be filled in once the source has been read. Data only: the
+// statements fill it, the expressions and the resolution read it.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "asm/expression.h"
-#include "asm/line_number.h"
+#include "asm/messages.h"
 
 struct symbol {
     std::string name;  // as written in the source
     uint16_t value;
-    line_number line;
+    source_pos at;  // where it is defined
     bool constant;  // EQU: a value, not an address
     bool used = false;
 };
@@ -36,6 +36,7 @@ public:
         value = s->value;
         return true;
     }
+    // Adds a new name (the caller has checked that it is new).
     void add(const std::string& lower, symbol s) {
         index_.emplace(lower, list_.size());
         list_.push_back(std::move(s));
@@ -48,20 +49,27 @@ private:
     std::vector<symbol> list_;
 };
 
-// A byte or a word of the code image whose expression names something not
-// yet defined where it stands.
+// A 16-bit operand that is a plain name: its two bytes at address are
+// filled with the name's value at the end.
+struct label_use {
+    std::string name;  // lower case
+    uint16_t address;
+    source_pos at;
+};
+
+// A byte or a word whose expression names something not yet defined where
+// it stands.
 struct pending_value {
     expression expr;
-    uint16_t offset;
+    uint16_t address;
     uint8_t width;  // 1 or 2
-    line_number line;
+    source_pos at;
     std::string mnemonic;  // for the range message; empty for DB and DW
 };
 
-// What the writers of the symbol file, the Intel HEX file and the full
-// listing need besides the image.
-struct program_map {
-    std::vector<line_number> byte_line;               // source line of every image byte
-    std::vector<std::pair<uint16_t, uint16_t>> gaps;  // (offset, count): reserved, not data
-    std::optional<uint16_t> start;                    // END's start address
+// Everything the statements record for the end of the pass.
+struct label_table {
+    symbol_table symbols;
+    std::vector<label_use> uses;
+    std::vector<pending_value> pending;
 };

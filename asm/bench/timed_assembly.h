@@ -55,7 +55,7 @@ inline bool timed_assembly(benchmark::State& state, const char* file, const std:
     std::vector<line_entry> table(line_table_size);
     int ok = 0;
     for (auto _ : state) {
-        asm_context ctx(file, 100, sink);
+        asm_context ctx(file, 100, sink, encoding_choice::detect);
         ok = assemble(table.data(), image.data(), N, L, ctx);
         benchmark::DoNotOptimize(image.data());
     }

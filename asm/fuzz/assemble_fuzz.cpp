@@ -1,10 +1,7 @@
-// Fuzzes the whole assembly pass on arbitrary source bytes: the reader, the
-// label lists with their scratch file, operand parsing, expressions and
-// resolution; then the outputs made from a successful pass. The source is a
-// file in memory; the scratch file goes to a memory-backed TMPDIR where there
-// is one.
-#include <sys/stat.h>
-
+// Fuzzes the whole assembly pass on arbitrary source bytes: the reader and
+// its encodings, the label table, operand parsing, expressions, ORG
+// placement and resolution; then the outputs made from a successful pass and
+// the editors' lines of every message. The source is a file in memory.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +20,6 @@ FILE* sink = nullptr;
 MemoryFile* source = nullptr;
 
 void set_up() {
-    struct stat st {};
-    if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) setenv("TMPDIR", "/dev/shm", 1);
     sink = std::fopen("/dev/null", "w");
     source = new MemoryFile;
     if (!sink || source->path().empty()) std::abort();
@@ -39,17 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static line_entry lines[line_table_size];
     static uint8_t code[code_image_size];
     uint16_t n = 0, l = 0;
-    asm_context ctx(source->path().c_str(), 100, sink);
+    asm_context ctx(source->path().c_str(), 100, message_sink{sink, sink, "fuzz.asm"}, encoding_choice::detect);
     if (assemble(lines, code, n, l, ctx) == 1) {
         if (n > line_table_size || l > code_image_size) std::abort();
         for (int i = 0; i < n; ++i)
             if (lines[i].offset >= l) std::abort();
-        if (ctx.map.byte_line.size() < l) std::abort();
+        if (ctx.program.length() != l) std::abort();
         listing_bytes(code, l);
-        symbol_file_bytes(ctx.origin, ctx.map.start, ctx.symbols.all());
-        intel_hex_bytes(code, l, ctx.origin, ctx.map.gaps);
-        std::string_view text(reinterpret_cast<const char*>(data), size);
-        prn_file_bytes(prn_input{text, code, l, ctx.origin, &ctx.map, &ctx.symbols.all(), ctx.encoding});
+        symbol_file_bytes({ctx.program.start(), ctx.start, "fuzz.asm", &ctx.labels.symbols.all(), &ctx.program.runs()});
+        intel_hex_bytes(code, l, ctx.program.start(), ctx.program.gaps(), ctx.start);
+        prn_file_bytes(prn_input{ctx.bytes(), ctx.encoding(), &ctx.program, &ctx.labels.symbols.all()});
     }
     return 0;
 }

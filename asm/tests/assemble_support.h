@@ -1,5 +1,5 @@
-// Test support: a private working folder (the scratch file goes to the
-// current directory), source files, and one assembly run with its output.
+// Test support: a private working folder, source files, and one assembly
+// run with its output.
 #pragma once
 
 #include <unistd.h>
@@ -81,7 +81,7 @@ inline run_result assemble_text(const std::string& source, int capacity = 100) {
     uint16_t N = 0xFFFF, L = 0xFFFF;
     run_result r;
     {
-        asm_context ctx("prog.asm", capacity, out.file());
+        asm_context ctx("prog.asm", capacity, out.file(), encoding_choice::detect);
         r.ok = assemble(table.data(), image.data(), N, L, ctx);
     }
     r.code.assign(image.begin(), image.begin() + L);

@@ -59,7 +59,7 @@ TEST_F(Assemble, EncodingTable) {
         {"pop b pop d pop h pop psw", bytes({0xC1, 0xD1, 0xE1, 0xF1})},
         {"push b push d push h push psw", bytes({0xC5, 0xD5, 0xE5, 0xF5})},
         {"rst 0 rst 1 rst 7", bytes({0xC7, 0xCF, 0xFF})},
-        {"nop org 3 nop", bytes({0x00, 0x00})},  // first ORG: origin only
+        {"nop org 3 nop", bytes({0x00, 0x00, 0x00, 0x00})},  // ORG sets the address; the gap is zeros
         {"db 1 db 0ffh db 0 db 65535", bytes({0x01, 0xFF, 0x00, 0xFF})},
     };
     for (auto& row : rows) {
@@ -91,20 +91,44 @@ TEST_F(Assemble, LabelsForwardBackwardAndTheOrigin) {
     EXPECT_EQ(offsets_of(r), (std::vector<uint16_t>{0, 3, 4, 7}));
 }
 
-TEST_F(Assemble, RepeatedOrgReservesAndKeepsTheOrigin) {
-    auto r = assemble_text("org 100h\r\nnop\r\norg 10\r\nhere: jmp here\r\n");
-    EXPECT_EQ(r.ok, 1);
-    std::vector<uint8_t> expected(11, 0x00);
-    for (int b : {0xC3, 0x0B, 0x01}) expected.push_back(uint8_t(b));
-    EXPECT_EQ(r.code, expected);
-    EXPECT_EQ(r.output, "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n");
-    EXPECT_EQ(offsets_of(r), (std::vector<uint16_t>{0, 11}));
+// ORG sets the address, forward or back; ORG 0 is an origin like any other;
+// code before the first ORG is placed from 0000h.
+TEST_F(Assemble, OrgSetsTheAddress) {
+    struct {
+        const char* source;
+        std::vector<uint8_t> code;
+        std::vector<uint16_t> offsets;
+        uint16_t start;
+    } cases[] = {
+        {"org 100h\r\nnop\r\norg 10ah\r\nhere: jmp here\r\n",
+         {0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC3, 0x0A, 0x01},
+         {0, 10},
+         0x100},
+        {"org 0\r\norg 200h\r\nx: jmp x\r\n", {0xC3, 0x00, 0x02}, {0}, 0x200},
+        {"org 10h\nmvi a,1\norg 8\nret\n", {0xC9, 0, 0, 0, 0, 0, 0, 0, 0x3E, 0x01}, {0, 8}, 8},
+    };
+    for (auto& c : cases) {
+        auto r = assemble_text(c.source);
+        EXPECT_EQ(r.ok, 1) << c.source;
+        EXPECT_EQ(r.output, "") << c.source;
+        if (c.code.empty()) continue;
+        EXPECT_EQ(r.code, c.code) << c.source;
+        EXPECT_EQ(offsets_of(r), c.offsets) << c.source;
+    }
+    // The NOP before the first ORG stays at 0000h with its label.
+    auto before = assemble_text("start: nop\norg 100h\njmp start\n");
+    std::vector<uint8_t> want(0x103, 0);
+    want[0x100] = 0xC3;
+    EXPECT_EQ(before.code, want);
+}
 
-    // ORG 0 leaves the origin 0: the next ORG counts as the first again.
-    auto z = assemble_text("org 0\r\norg 200h\r\nx: jmp x\r\n");
-    EXPECT_EQ(z.ok, 1);
-    EXPECT_EQ(z.code, bytes({0xC3, 0x00, 0x02}));
-    EXPECT_EQ(z.output, "");
+// Code may not land where code already is: the message names both lines.
+TEST_F(Assemble, OverlapNamesBothLines) {
+    auto r = assemble_text("org 100h\nlxi sp,0\norg 102h\n; c\nnop\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.output, "Ошибка в строке 5\nадрес 0102h уже занят строкой 2: участки кода перекрываются\n");
+    auto ds = assemble_text("org 0\nds 4\norg 3\ndb 1\n");
+    EXPECT_EQ(ds.output, "Ошибка в строке 4\nадрес 0003h уже занят строкой 2: участки кода перекрываются\n");
 }
 
 TEST_F(Assemble, LineTableFollowsTheOperands) {
@@ -158,19 +182,24 @@ TEST_F(Assemble, CodeImageLimit) {
     EXPECT_EQ(fits.code.size(), 65535u);
     auto over = assemble_text(src + "db 4 db 5\ndb 6");
     EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(over.output, "Ошибка в строке 21847\nпрограмма не помещается в 65535 байт кода.\n");
+    EXPECT_EQ(over.output,
+              "Ошибка в строке 21847\nпрограмма не помещается в 65535 байт: код от строки 1 до строки 21847\n");
     auto jump = assemble_text(src + "jmp 0");
     EXPECT_EQ(jump.ok, 0);
-    EXPECT_EQ(jump.output, "Ошибка в строке 21846\nпрограмма не помещается в 65535 байт кода.\n");
-    auto org = assemble_text("org 100h\nnop\norg 65535\n");
-    EXPECT_EQ(org.ok, 0);
-    // The repeated ORG warns first, as it always does; then the room runs out.
-    EXPECT_EQ(org.output,
-              "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"
-              "Ошибка в строке 3\nпрограмма не помещается в 65535 байт кода.\n");
-    auto org_fits = assemble_text("org 100h\nnop\norg 65534\n");
-    EXPECT_EQ(org_fits.ok, 1);
-    EXPECT_EQ(org_fits.code.size(), 65535u);
+    EXPECT_EQ(jump.output,
+              "Ошибка в строке 21846\nпрограмма не помещается в 65535 байт: код от строки 1 до строки 21846\n");
+    // DS bytes are placed: they count like code.
+    auto ds = assemble_text("org 100h\nnop\nds 65535\n");
+    EXPECT_EQ(ds.ok, 0);
+    EXPECT_EQ(ds.output, "Ошибка в строке 3\nпрограмма не помещается в 65535 байт: код от строки 2 до строки 3\n");
+    // From the lowest to the highest byte placed, across a gap.
+    auto span = assemble_text("org 0\nnop\norg 0fffeh\nnop\n");
+    EXPECT_EQ(span.ok, 1);
+    EXPECT_EQ(span.code.size(), 65535u);
+    // A program that runs past FFFFh starts after its largest gap.
+    auto wrap = assemble_text("org 0fffeh\nlxi h,0\nnop\n");
+    EXPECT_EQ(wrap.ok, 1);
+    EXPECT_EQ(wrap.code, bytes({0x21, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(Assemble, LineTableLimit) {
@@ -182,27 +211,27 @@ TEST_F(Assemble, LineTableLimit) {
     EXPECT_EQ(over.output, "Ошибка в строке 16384\nслишком много команд: больше 16383.\n");
 }
 
-TEST_F(Assemble, LabelListLimit) {
-    // 4-character names: 25 bytes a record, 120 a block, 1200 in ten blocks.
+// Labels, constants and forward references are held in memory: as many as
+// the line table allows, each resolved.
+TEST_F(Assemble, SixteenThousandLabelsConstantsAndForwardUses) {
     std::string src;
-    for (int i = 0; i < 1200; ++i) {
-        char line[32];
-        std::snprintf(line, sizeof line, "l%03x: db 0\n", i);
+    char line[64];
+    for (int i = 0; i < 16383; ++i) {
+        std::snprintf(line, sizeof line, "c%d equ %d\nl%d: jmp l%d\n", i, i, i, (i + 1) % 16383);
         src += line;
     }
-    auto fits = assemble_text(src);
-    EXPECT_EQ(fits.ok, 1);
-    auto over = assemble_text(src + "l4b0: db 0\n");
-    EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(over.output, "Ошибка в строке 1201\nслишком много меток: список переполнен.\n");
-}
-
-TEST_F(Assemble, ReferenceListLimit) {
-    std::string src = "here: nop\n";
-    for (int i = 0; i < 1250; ++i) src += "jmp here\n";  // 4-character name: 25 bytes a use
-    auto over = assemble_text(src);
-    EXPECT_EQ(over.ok, 0);
-    EXPECT_EQ(over.output, "Ошибка в строке 1202\nслишком много ссылок на метки: список переполнен.\n");
+    src += "dw c16382\n";
+    auto r = assemble_text(src);
+    ASSERT_EQ(r.ok, 1) << r.output.substr(0, 200);
+    EXPECT_EQ(r.output, "");
+    ASSERT_EQ(r.code.size(), 16383u * 3 + 2);
+    for (int i : {0, 1, 8000, 16382}) {
+        const unsigned target = 3u * unsigned((i + 1) % 16383);
+        EXPECT_EQ(r.code[3 * size_t(i)], 0xC3);
+        EXPECT_EQ(r.code[3 * size_t(i) + 1] | r.code[3 * size_t(i) + 2] << 8, int(target)) << i;
+    }
+    EXPECT_EQ(r.code[16383 * 3], 0xFE);
+    EXPECT_EQ(r.code[16383 * 3 + 1], 0x3F);
 }
 
 TEST_F(Assemble, OverlongWordStopsThePass) {

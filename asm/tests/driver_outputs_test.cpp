@@ -84,8 +84,8 @@ bool is_symlink(const std::string& name) {
     return lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Runs in one folder at once, in pairs, give the files of lone runs: each
-// run's scratch file is its own.
+// Runs in one folder at once, in pairs, give the files of lone runs: no run
+// shares a file with another.
 TEST(MrasOutputs, ConcurrentRunsInOneFolderGiveTheFilesOfLoneRuns) {
     constexpr int kPairs = 24, kLabels = 300;
     temp_folder dir;
@@ -165,7 +165,7 @@ TEST(MrasOutputs, FullFileSystemKeepsTheOldOutputs) {
         long bytes;
         const char* failing;
     };
-    // 64 bytes: room for the scratch file's header, not for the listing.
+    // 64 bytes: not room for the listing.
     for (limit_case c : {limit_case{64, ".lst"}, limit_case{long(dbg.size()) - 1, ".dbg"}}) {
         write_file(stem + ".lst", old_lst);
         write_file(stem + ".dbg", old_dbg);

@@ -231,14 +231,14 @@ TEST(DriverOptions, HexAndPrnBeforeOrAfterTheName) {
         EXPECT_EQ(r.output, success_text("o.lst", "o.dbg") + "\nCreate hex-file   : \n·······o.hex\n" +
                                 "\nCreate prn-file   : \n·······o.prn\n");
         EXPECT_EQ(read_file("o.hex"), ":03000000C300003A\n:00000001FF\n");
-        EXPECT_EQ(read_file("o.sym"), "ORG 0000\nLABEL 0000 start\n");
+        EXPECT_EQ(read_file("o.sym"), "ORG 0000\nSOURCE o.asm\nLABEL 0000 start\nLINE 1 0000\n");
         EXPECT_TRUE(exists("o.prn"));
     }
     temp_folder dir;
     write_file("o.asm", "nop\n");
     result plain = run({"o.asm"});
     EXPECT_EQ(plain.output, success_text("o.lst", "o.dbg"));  // NAME.sym is written silently
-    EXPECT_EQ(read_file("o.sym"), "ORG 0000\n");
+    EXPECT_EQ(read_file("o.sym"), "ORG 0000\nSOURCE o.asm\nLINE 1 0000\n");
     EXPECT_FALSE(exists("o.hex"));
     EXPECT_FALSE(exists("o.prn"));
 }

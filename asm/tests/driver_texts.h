@@ -13,23 +13,27 @@ inline const std::string kUsage = "\n" + kTitle + "\n" +
                                   "\n for help type :\n                    mras -? \n"
                                   "\n  ·∙--────────────────═══════──────────────---∙·\n\n";
 
-inline const std::string kHelp = "\n" + kTitle + "\n" + kAuthors + "\n" +
-                                 "\n Это компилятор ассемблера для К580ВМ80А :\n"
-                                 "\n\n синтаксис :\n"
-                                 "            mras  \n"
-                                 "            mras  -? \n"
-                                 "            mras  filename<.asm> \n"
-                                 "            mras  [--hex] [--prn] filename<.asm> [--hex] [--prn] \n"
-                                 "            mras  --version \n\n"
-                                 "   - проверка ошибок;\n············ file.asm\n"
-                                 "   - генерация листинга команд в Hex. форме;\n············ file.lst\n"
-                                 "   - генерация файла для отладчика;\n············ file.dbg\n"
-                                 "   - таблица меток и констант для отладчика;\n············ file.sym\n"
-                                 "   - ключ --hex : файл в формате Intel HEX;\n············ file.hex\n"
-                                 "   - ключ --prn : листинг с исходным текстом (UTF-8);\n············ file.prn\n"
-                                 "\n\n Пример    :\n"
-                                 "            mras  my_progr.asm \n"
-                                 "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n";
+inline const std::string kHelp =
+    "\n" + kTitle + "\n" + kAuthors + "\n" +
+    "\n Это компилятор ассемблера для К580ВМ80А :\n"
+    "\n\n синтаксис :\n"
+    "            mras  \n"
+    "            mras  -? \n"
+    "            mras  filename<.asm> \n"
+    "            mras  [--hex] [--prn] filename<.asm> [--hex] [--prn] \n"
+    "            mras  [--encoding utf-8|cp866|cp1251] [--diagnostics=gnu] filename<.asm> \n"
+    "            mras  --version \n\n"
+    "   - проверка ошибок;\n············ file.asm\n"
+    "   - генерация листинга команд в Hex. форме;\n············ file.lst\n"
+    "   - генерация файла для отладчика;\n············ file.dbg\n"
+    "   - таблица меток и констант для отладчика;\n············ file.sym\n"
+    "   - ключ --hex : файл в формате Intel HEX;\n············ file.hex\n"
+    "   - ключ --prn : листинг с исходным текстом (UTF-8);\n············ file.prn\n"
+    "   - ключ --encoding : кодировка текста (иначе UTF-8, CP866 или CP1251 по байтам);\n"
+    "   - ключ --diagnostics=gnu : ошибки также строками file.asm:строка:столбец: для редакторов;\n"
+    "\n\n Пример    :\n"
+    "            mras  my_progr.asm \n"
+    "\n       ·∙--──────────────═─═─═══°═══─═─═────────────---∙·\n";
 
 inline const std::string kWrongName = "\n Входной файл должен иметь имя : ' *.asm '\n Try again. \n";
 

@@ -200,8 +200,7 @@ TEST(Expressions, ErrorsWithTheirLines) {
         {"nop\nmvi a,1\ndw x+1", "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
         {"nop\nend nowhere", "\nОшибка в строке N 2 \nнеизвестный идентификатор 'nowhere'\n"},
         {"nop\nds b", "Ошибка в строке N 2 \nнеправильный параметр: 'b' директивы DS \nпараметром может быть число\n"},
-        {"nop\ndw nop",
-         "Ошибка в строке N 2 \nнеправильный параметр: 'nop' директивы DW \nпараметром может быть адрес (2 байта)\n"},
+        {"nop\ndw nop", "Ошибка в строке 2\nнет операнда у директивы DW\n"},  // nop begins the next statement
         {"nop\nx equ a",
          "Ошибка в строке N 2 \nнеправильный параметр: 'a' директивы EQU \nпараметром может быть число\n"},
         {"nop\nequ 5", "Ошибка в строке 2\nу директивы EQU нет имени\n"},
@@ -218,12 +217,9 @@ TEST(Expressions, ErrorsWithTheirLines) {
         {"x: nop\nx equ 1", "\nОшибка в строке 2\n   метка [ x ] уже была описана в строке 1.\n"},
         {"x equ 1\nX: nop", "\nОшибка в строке 2\n   метка [ x ] уже была описана в строке 1.\n"},
         // an operand missing at the end of the file is its instruction's error
-        {"mvi a,1\r\njmp\r\n",
-         "Ошибка в строке N 2 \nнеправильный параметр: '' команды jmp \nпараметром может быть адрес (2 байт)\n"},
-        {"mvi a,1\njmp",  // the text is the last word read, as always
-         "Ошибка в строке N 2 \nнеправильный параметр: 'jmp' команды jmp \nпараметром может быть адрес (2 байт)\n"},
-        {"nop\nmov a,\n\n",
-         "Ошибка в строке N 2 \n(команда mov) параметр ''\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
+        {"mvi a,1\r\njmp\r\n", "Ошибка в строке 2\nнет операнда у команды jmp\n"},
+        {"mvi a,1\njmp", "Ошибка в строке 2\nнет операнда у команды jmp\n"},
+        {"nop\nmov a,\n\n", "Ошибка в строке 2\nнет операнда у команды mov\n"},
     };
     for (auto& c : cases) {
         auto r = assemble_text(c.source);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "asm/instruction_table.h"
-#include "asm/operands.h"
+#include "asm/mnemonics.h"
+#include "asm/number_word.h"
 #include "assemble_support.h"
 
 using asmtest::assemble_text;
@@ -28,9 +28,8 @@ TEST(Operands, ParseNumber) {
 }
 
 TEST(Operands, MnemonicTableIsSortedAndComplete) {
-    for (int i = 1; i < instruction_count; ++i)
-        EXPECT_LT(std::string(instruction_table[i - 1].name), instruction_table[i].name);
-    for (int i = 0; i < instruction_count; ++i) EXPECT_EQ(find_mnemonic(instruction_table[i].name), i);
+    for (int i = 1; i < mnemonic_count; ++i) EXPECT_LT(std::string(mnemonic_table[i - 1].name), mnemonic_table[i].name);
+    for (int i = 0; i < mnemonic_count; ++i) EXPECT_EQ(find_mnemonic(mnemonic_table[i].name), i);
     for (const char* w : {"a", "mo", "movx", "nopp", "zz", "b"}) EXPECT_EQ(find_mnemonic(w), -1) << w;
     const char* regs[] = {"b", "c", "d", "e", "h", "l", "m", "a", "f", "psw", "pc", "sp"};
     for (int r = 0; r < 12; ++r) EXPECT_EQ(find_register(regs[r]), r);
@@ -53,8 +52,7 @@ TEST(Operands, Messages) {
          "Ошибка в строке N 3 \nкоманда in параметр 'b'\n параметром может быть только число (байт)\n"},
         {"nop\r\n\r\n jmp a", 0,
          "Ошибка в строке N 3 \nнеправильный параметр: 'a' команды jmp \nпараметром может быть адрес (2 байт)\n"},
-        {"nop\r\n\r\n call nop", 0,
-         "Ошибка в строке N 3 \nнеправильный параметр: 'nop' команды call \nпараметром может быть адрес (2 байт)\n"},
+        {"nop\r\n\r\n call nop", 0, "Ошибка в строке 3\nнет операнда у команды call\n"},
         {"nop\r\n\r\n add:", 0, "Ошибка в строке 3\nимя 'add' нельзя дать метке или константе: это команда\n"},
         {"nop\r\n\r\n inr sp", 0,
          "Ошибка в строке N 3 \n(команда inr) параметр 'sp'\n разрешены параметры :\n ( A, B, C, D, E, H, L, M)\n"},
@@ -90,7 +88,7 @@ TEST(Operands, Messages) {
         {"nop\r\n\r\n rst x", 0, "Ошибка в строке 3\nпараметр команды 'rst' есть число [0..7]\n"},
         {"nop\r\n\r\n org x", 0, "Ошибка в строке 3\nдиректива ORG: значение 'x' должно быть известно здесь\n"},
         {"nop\r\n\r\n db x", 0, "\nОшибка в строке N 3 \nнеизвестный идентификатор 'x'\n"},
-        {"org 100h\r\nnop\r\n org 2", 1, "Предупреждение к строке N 3 \nповторная директива ORG резервирует место.\n"},
+        {"org 100h\r\nnop\r\n org 2", 1, ""},  // ORG sets the address, forward or back
         {"nop\r\n\r\n 0FFh", 1,
          "Предупреждение к строке N 3 \nзапись: '0ffh'воспринимается как HEX-число...\n..игнорирую...работаю "
          "дальше...\n"},

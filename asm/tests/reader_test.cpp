@@ -141,7 +141,7 @@ TEST_F(Reader, CommentRunsToTheLineEnd) {
         std::string src = std::string("; one, two") + eol + "nop ;x" + eol + "hlt";
         write_file("src.asm", src);
         asmtest::captured_output cap;
-        asm_context ctx("src.asm", 100, cap.file());
+        asm_context ctx("src.asm", 100, cap.file(), encoding_choice::detect);
         ASSERT_EQ(ctx.next_token(), token_semicolon);
         ctx.skip_comment();
         ASSERT_EQ(ctx.next_token(), token_word);
@@ -196,7 +196,7 @@ TEST_F(Reader, LineCountPastThirtyTwoBits) {
 
 TEST_F(Reader, MissingFile) {
     asmtest::captured_output cap;
-    asm_context ctx("no such.asm", 100, cap.file());
+    asm_context ctx("no such.asm", 100, cap.file(), encoding_choice::detect);
     EXPECT_TRUE(ctx.failed());
     EXPECT_EQ(cap.text(), "can't  open file: no such.asm \n");
     EXPECT_FALSE(asmtest::read_file("mras.tmp").size());  // no scratch file was made

@@ -1,9 +1,9 @@
-#include "asm/instruction_table.h"
+#include "asm/mnemonics.h"
 
 #include <cstring>
 
 // clang-format off
-const instruction instruction_table[instruction_count] = {
+const mnemonic_entry mnemonic_table[mnemonic_count] = {
     {"aci",  form::byte,    0xCE}, {"adc",  form::reg,     0x88}, {"add",  form::reg,     0x80},
     {"adi",  form::byte,    0xC6}, {"ana",  form::reg,     0xA0}, {"ani",  form::byte,    0xE6},
     {"call", form::address, 0xCD}, {"cc",   form::address, 0xDC}, {"cm",   form::address, 0xFC},
@@ -50,27 +50,15 @@ int compare(std::string_view word, const char* name) {
 
 int find_mnemonic(std::string_view word) {
     if (word.empty() || word.size() > 4) return -1;
-    int lo = 0, hi = instruction_count - 1;
+    int lo = 0, hi = mnemonic_count - 1;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        int c = compare(word, instruction_table[mid].name);
+        int c = compare(word, mnemonic_table[mid].name);
         if (c == 0) return mid;
         if (c < 0) hi = mid - 1;
         else lo = mid + 1;
     }
     return -1;
-}
-
-int form_length(form kind) {
-    switch (kind) {
-    case form::byte:
-    case form::mvi: return 2;
-    case form::address:
-    case form::lxi: return 3;
-    case form::org:
-    case form::db: return 0;
-    default: return 1;
-    }
 }
 
 const char* register_name(int reg) { return kRegisters[reg]; }

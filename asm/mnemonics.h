@@ -24,22 +24,19 @@ enum class form : uint8_t {
     db,
 };
 
-struct instruction {
+struct mnemonic_entry {
     const char* name;
     form kind;
     uint8_t opcode;
 };
 
-constexpr int instruction_count = 80;
-extern const instruction instruction_table[instruction_count];  // sorted by name
+constexpr int mnemonic_count = 80;
+extern const mnemonic_entry mnemonic_table[mnemonic_count];  // sorted by name
 
 // Register ids: the first eight are the encodings' register codes.
 enum reg_id { reg_b, reg_c, reg_d, reg_e, reg_h, reg_l, reg_m, reg_a, reg_f, reg_psw, reg_pc, reg_sp };
 
-// Bytes an instruction of the form takes (0 for the directives).
-int form_length(form kind);
-
-// Index in instruction_table of a lower-case word, or -1.
+// Index in mnemonic_table of a lower-case word, or -1.
 int find_mnemonic(std::string_view word);
 // reg_id of a lower-case word, or -1.
 int find_register(std::string_view word);
