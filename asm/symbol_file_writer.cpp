@@ -1,7 +1,7 @@
 #include "asm/symbol_file_writer.h"
 
 #include "asm/file_output_messages.h"
-#include "tui/printable_name.h"
+#include "base/printable_name.h"
 
 namespace {
 
