@@ -39,11 +39,11 @@ void print_banner() {
 // ---- start-up and exit -----------------------------------------------------
 
 void destroy_windows(Debugger& d) {
-    if (d.memory) memory_window_destroy(d.memory, 1);
-    if (d.ports) ports_window_destroy(d.ports, 1);
-    if (d.registers) register_window_destroy(d.registers, 1);
-    if (d.menu) menu_destroy(d.menu, 1);
-    if (d.code) code_window_destroy(d.code, 1);
+    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
+    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
+    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
+    if (d.menu) menu_destroy(d.menu, Disposal::delete_object);
+    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
     d.memory = nullptr;
     d.ports = nullptr;
     d.registers = nullptr;
@@ -77,13 +77,10 @@ void create_windows(Debugger& d) {
     if (d.registers) d.registers->radix = 16;
     if (d.ports) d.ports->radix = 16;
     d.model.code.top_line = d.model.state.PC;
-    if (d.ports) ports_window_draw(*d.ports, 1);
-    if (d.registers) register_window_draw(*d.registers, 1);
+    if (d.ports) ports_window_draw(*d.ports, Snapshot::take);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);
-    if (d.memory) {
-        memory_window_refresh(*d.memory, 1);
-        memory_window_refresh(*d.memory, 1);
-    }
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
 }
 
 }  // namespace

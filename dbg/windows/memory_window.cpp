@@ -163,7 +163,6 @@ MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing)
     w->model = &model;
     w->top = 0;
     w->cursor = 0;
-    line_edit_filter = accept_hex_digit;
     if (model.memory.unavailable) return w;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_static_parts();
@@ -171,16 +170,16 @@ MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing)
     return w;
 }
 
-void memory_window_destroy(MemoryWindow* w, unsigned flags) {
+void memory_window_destroy(MemoryWindow* w, Disposal disposal) {
     if (!w) return;
-    window_destroy(&w->window, 0);
-    if (flags & 1) delete w;
+    window_destroy(&w->window, Disposal::keep_object);
+    if (disposal == Disposal::delete_object) delete w;
 }
 
-void memory_window_refresh(MemoryWindow& w, int snapshot) {
+void memory_window_refresh(MemoryWindow& w, Snapshot snapshot) {
     if (!has_memory(w)) return;
     draw_dump(w, true);
-    if (snapshot == 1) memory_window_snapshot(w);
+    if (snapshot == Snapshot::take) memory_window_snapshot(w);
 }
 
 void memory_window_show(MemoryWindow& w, uint16_t address, int keep) {

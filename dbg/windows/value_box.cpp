@@ -27,7 +27,7 @@ std::optional<uint16_t> run_value_box(const ValueBox& box) {
     scr_show_cursor();
     Cell* saved = box_open(frames::single, 0x17, box.top, box.left, box.bottom, box.right);
     put_text(box.prompt_row, box.prompt_col, 0x17, box.prompt);
-    line_edit(field, max_length, box.field_col, box.field_row, box.field_width, 0x07);
+    line_edit(field, max_length, box.field_col, box.field_row, box.field_width, 0x07, accept_hex_digit);
     box_close(saved, box.top, box.left, box.bottom, box.right);
     scr_hide_cursor();
     return parse_hex_field(field);
