@@ -3,14 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/hex_digits.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
 int accept_printable(uint16_t key) { return key >= 32 && key <= 255; }
 
-int accept_hex_digit(uint16_t key) {
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
-}
+int accept_hex_digit(uint16_t key) { return key <= 0xFF && hex_digit_value(static_cast<char>(key)) >= 0; }
 
 namespace {
 

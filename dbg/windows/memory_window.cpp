@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "base/hex_digits.h"
 #include "dbg/windows/goto_prompt.h"
 #include "dbg/windows/value_box.h"
 #include "dbg/windows/window_text.h"
@@ -114,13 +115,6 @@ void value_box(MemoryWindow& w) {
     memory_window_draw_cursor(w, kCursor);
 }
 
-int hex_digit_value(uint8_t ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    return -1;
-}
-
 bool is_table_key(KeyCode k) {
     switch (k) {
     case key::Right:
@@ -220,7 +214,7 @@ void memory_window_edit(MemoryWindow& w) {
             message = goto_box(w);
             continue;
         }
-        int digit = hex_digit_value(k & 0xFF);
+        int digit = hex_digit_value(static_cast<char>(k & 0xFF));
         if (digit >= 0 && !is_table_key(k)) {
             type_digit(w, digit, nibble);
             continue;
