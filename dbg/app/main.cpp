@@ -5,6 +5,7 @@
 #include "dbg/app/command_table.h"
 #include "dbg/app/debugger.h"
 #include "dbg/batch/batch_main.h"
+#include "tui/terminal_backend.h"
 #include "tui/terminal_guard.h"
 
 namespace {
@@ -67,5 +68,7 @@ int main(int argc, char** argv) {
         std::fputs(kVersion, stdout);
         return kExitOk;
     }
+    // The one place that knows the screen is a terminal.
+    scr_set_backend(terminal_backend());
     return debugger_main(argc, argv);
 }
