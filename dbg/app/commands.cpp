@@ -88,9 +88,13 @@ void debugger_load_named(Debugger& d) {
     else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
 }
 
-void show_cpu_model(Debugger& d) {
+void mark_cpu_model(Debugger& d) {
     menu_set_mark(d.menu, command::cpu_kit, d.model.cpu == CpuModel::kit);
     menu_set_mark(d.menu, command::cpu_exact, d.model.cpu == CpuModel::exact);
+}
+
+void show_cpu_model(Debugger& d) {
+    mark_cpu_model(d);
     if (d.registers) register_window_draw(*d.registers, Snapshot::keep);
 }
 
@@ -187,7 +191,9 @@ void restore_state(Debugger& d) {
     views.ports = d.ports;
     saved_state_restore(d.model, views);
     history_clear(d.model.history);
-    show_cpu_model(d);
+    // The register window was drawn with the restored model and its changes
+    // bright; drawing it again would compare with the new snapshot.
+    mark_cpu_model(d);
 }
 
 void toggle_labels(Debugger& d) {

@@ -428,10 +428,17 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         DebuggerSession s;
         s.place(0x0100, {0x00, 0x00, 0x00});
         s.d.model.state.A = 0x42;
+        s.d.model.state.port_81 = 0x55;
+        s.d.model.state.F = 0x03;  // C set
         debugger_run_menu_id(s.d, command::cpu_exact);
         debugger_run_menu_id(s.d, command::save_state);
         s.d.model.state.A = 0x00;
+        s.d.model.state.port_81 = 0x00;
+        s.d.model.state.F = 0x02;
         debugger_run_menu_id(s.d, command::cpu_kit);
+        // Drawn as after a step: the values before the restore are the reference.
+        register_window_draw(*s.d.registers, Snapshot::take);
+        ports_window_draw(*s.d.ports, Snapshot::take);
         s.d.model.state.PC = 0x0102;
         s.d.model.code.top_line = 0x0101;
         debugger_run_menu_id(s.d, command::restore_state);
@@ -442,6 +449,20 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         EXPECT_EQ(s.d.model.code.top_line, 0x0100);
         EXPECT_EQ(code_line(0), "  0100  NOP              ");
         EXPECT_EQ(code_line_attr(0), 0x1B);
+        // What the restore changed is bright, what it left is not.
+        struct {
+            int row, col;
+            uint8_t attr;
+        } const cells[] = {
+            {17, 6, 0x3F},   // A
+            {17, 30, 0x30},  // B
+            {17, 18, 0x3F},  // F
+            {5, 38, 0x3F},   // port 81h
+            {4, 38, 0x30},   // port 80h
+            {11, 37, 0x3F},  // C
+            {9, 37, 0x30},   // Z
+        };
+        for (const auto& c : cells) EXPECT_EQ(screen_attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
     }
     EXPECT_EQ(chdir(old_dir.c_str()), 0);
 }
