@@ -411,6 +411,8 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
         {"--version", 0, "mrdb (КР580 kit) 1.00b"},
         {"--help demo.dbg", 1, "Версия 1.00b"},
         {"--versions", 1, "Версия 1.00b"},
+        {"--help >/dev/full", 1, "status="},
+        {"--version >/dev/full", 1, "status="},
     };
     for (const auto& c : cases) {
         std::string out = TmuxSession::shell(TmuxSession::quote(kBin + "/mrdb") + " " + c.args +
