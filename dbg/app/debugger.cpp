@@ -51,6 +51,15 @@ void destroy_windows(Debugger& d) {
     d.code = nullptr;
 }
 
+// The screen given back, then the last words (UTF-8) on standard output and
+// the sign-off banner, unless the terminal shows the start-up one again.
+void give_back_screen(const std::string& last_words) {
+    const bool banner_still_shown = scr_restores_earlier_screen();
+    scr_close();
+    std::fputs(last_words.c_str(), stdout);
+    if (!banner_still_shown) print_banner();
+}
+
 void blank_screen() { scr_fill(kBlank, 0, 0, kScreenRows - 1, kScreenCols - 1); }
 
 // The debug file named on the command line cannot be opened: the message on
@@ -63,9 +72,7 @@ void end_cannot_open(Debugger& d, const std::string& name) {
     scr_set_attr(0x07);
     scr_printf("%s%s\n", text.c_str(), printable_name_cp866(name).c_str());
     scr_show_cursor();
-    scr_close();
-    std::fputs((kCannotOpen + printable_name(name) + "\n").c_str(), stdout);
-    print_banner();
+    give_back_screen(kCannotOpen + printable_name(name) + "\n");
 }
 
 void create_windows(Debugger& d) {
@@ -141,8 +148,7 @@ void debugger_exit(Debugger& d) {
     destroy_windows(d);
     blank_screen();
     scr_show_cursor();
-    scr_close();
-    print_banner();
+    give_back_screen("");
 }
 
 int debugger_main(int argc, char** argv) {

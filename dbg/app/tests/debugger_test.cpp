@@ -24,9 +24,11 @@ struct MainRun {
     size_t keys_left = 0;
 };
 
-MainRun run_main(std::vector<std::string> args, std::initializer_list<KeyCode> keys) {
+// earlier_screen_back: the backend acts as a terminal with an alternate screen.
+MainRun run_main(std::vector<std::string> args, std::initializer_list<KeyCode> keys, bool earlier_screen_back = false) {
     HeadlessScreen screen;
     screen.keys().push(keys);
+    screen.keys().restores_earlier = earlier_screen_back;
     args.insert(args.begin(), "mrdb");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -131,17 +133,20 @@ TEST(DebuggerExit, ThreeWaysEndTheSameWay) {
         {"Alt+Q", {key::AltQ, key_for_char('a')}},
         {"menu", {key::F10, key::Enter, key::Down, key::Enter, key_for_char('a')}},
     };
-    for (const Way& w : ways) {
-        SCOPED_TRACE(w.name);
-        MainRun r = run_main({}, w.keys);
-        EXPECT_EQ(r.status, kExitOk);
-        EXPECT_EQ(r.keys_left, 1u);  // the key after the exit is never read
-        EXPECT_EQ(count_of(r.output, "1.00b"), 2u);
-        EXPECT_EQ(r.output.find("Не могу"), std::string::npos);
-        EXPECT_TRUE(screen_is_blank());
-        EXPECT_FALSE(scr_is_open());
-        EXPECT_EQ(scr_hide_count(), 0);
-    }
+    // The banner at start and at the end; a terminal that shows its earlier
+    // screen again shows the first one there, so it gets no second.
+    for (const Way& w : ways)
+        for (const bool earlier_screen_back : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (earlier_screen_back ? ", alternate screen" : ""));
+            MainRun r = run_main({}, w.keys, earlier_screen_back);
+            EXPECT_EQ(r.status, kExitOk);
+            EXPECT_EQ(r.keys_left, 1u);  // the key after the exit is never read
+            EXPECT_EQ(count_of(r.output, "1.00b"), earlier_screen_back ? 1u : 2u);
+            EXPECT_EQ(r.output.find("Не могу"), std::string::npos);
+            EXPECT_TRUE(screen_is_blank());
+            EXPECT_FALSE(scr_is_open());
+            EXPECT_EQ(scr_hide_count(), 0);
+        }
 }
 
 TEST(DebuggerExit, MissingDebugFileEndsWithMessageAndStatus1) {
