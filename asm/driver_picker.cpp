@@ -33,7 +33,7 @@ bool pick_source(std::string& name, bool& no_screen) {
                 chosen = true;
             }
         }
-        picker_destroy(picker, 1);
+        picker_destroy(picker, Disposal::delete_object);
     }
     scr_move(kScreenRows, 0);
     scr_close();

@@ -260,7 +260,7 @@ const char* picker_run(FilePicker* p) {
     }
 }
 
-void picker_destroy(FilePicker* p, unsigned flags) {
+void picker_destroy(FilePicker* p, Disposal disposal) {
     if (!p) return;
     if (fs_set_drive(p->fs, p->start_drive)) fs_change_dir(p->fs, p->start_dir);
     p->entries.reset();
@@ -270,7 +270,7 @@ void picker_destroy(FilePicker* p, unsigned flags) {
         scr_show_cursor();
     }
     p->shown = false;
-    if (flags & 1) delete p;
+    if (disposal == Disposal::delete_object) delete p;
 }
 
 DiskErrorGuard::DiskErrorGuard() { fs_guard_enter(); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 // What the calling program asks of the picker. Texts are UTF-8.
@@ -23,9 +24,9 @@ FilePicker* picker_create(const PickerOptions& options);
 // Keys until a file is chosen (its full path, valid until picker_destroy) or
 // Esc (nullptr).
 const char* picker_run(FilePicker* p);
-// Back to the start directory, the screen restored; releases the object when
-// bit 0 of flags is set.
-void picker_destroy(FilePicker* p, unsigned flags);
+// Back to the start directory, the screen restored; with
+// Disposal::delete_object also releases the object.
+void picker_destroy(FilePicker* p, Disposal disposal);
 
 // While it exists, a directory that cannot be read raises the disk-error
 // flag instead of failing silently, and the picker offers a retry.

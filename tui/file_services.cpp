@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/ascii_case.h"
 #include "base/printable_name.h"
 
 namespace {
@@ -70,9 +71,7 @@ bool lies_under(const std::string& path, const std::string& root) {
 bool ends_with_ext(const std::string& name, std::string_view ext) {
     if (name.size() < ext.size()) return false;
     for (size_t i = 0; i < ext.size(); ++i) {
-        char c = name[name.size() - ext.size() + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != ext[i]) return false;
+        if (ascii_lower(name[name.size() - ext.size() + i]) != ext[i]) return false;
     }
     return true;
 }

@@ -36,6 +36,7 @@ public:
     int exhausted_limit = 10000;
     int exhausted_reads = 0;
     uint8_t shift = 0;
+    bool restores_earlier = false;  // as a terminal with an alternate screen
     int presents = 0;
     bool cursor_visible = false;
     int cursor_row = 0, cursor_col = 0;
@@ -52,6 +53,7 @@ public:
     void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) override;
     bool wait_key(KeyCode& key, int timeout_ms) override;
     uint8_t shift_state() override { return shift; }
+    bool restores_earlier_screen() const override { return restores_earlier; }
 
 private:
     std::deque<KeyCode> keys_;

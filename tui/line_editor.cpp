@@ -3,16 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/hex_digits.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
-LineEditFilter line_edit_filter = accept_printable;
-
 int accept_printable(uint16_t key) { return key >= 32 && key <= 255; }
 
-int accept_hex_digit(uint16_t key) {
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
-}
+int accept_hex_digit(uint16_t key) { return key <= 0xFF && hex_digit_value(static_cast<char>(key)) >= 0; }
 
 namespace {
 
@@ -26,6 +23,7 @@ struct Edit {
     int max_length;
     int row, col, width;
     uint8_t attr;
+    LineEditFilter filter;
     int position = 0;
     int cursor_col = 0;
     int first_visible = 0;
@@ -143,7 +141,7 @@ void handle_key(Edit& e, uint16_t key) {
         break;
     default: break;
     }
-    if (line_edit_filter && line_edit_filter(key)) enter_char(e, static_cast<char>(key & 0xFF));
+    if (e.filter(key)) enter_char(e, static_cast<char>(key & 0xFF));
 }
 
 void draw(Edit& e) {
@@ -167,8 +165,8 @@ void draw(Edit& e) {
 
 }  // namespace
 
-void line_edit(char* text, int max_length, int column, int row, int width, uint8_t attribute) {
-    if (!text || max_length < 0 || width < 1) return;
+void line_edit(char* text, int max_length, int column, int row, int width, uint8_t attribute, LineEditFilter filter) {
+    if (!text || !filter || max_length < 0 || width < 1) return;
     bool opened_here = false;
     if (!scr_is_open()) {
         if (!scr_open()) return;
@@ -176,7 +174,7 @@ void line_edit(char* text, int max_length, int column, int row, int width, uint8
     }
     const std::string saved(text);
 
-    Edit e{text, max_length, row, column, width, attribute};
+    Edit e{text, max_length, row, column, width, attribute, filter};
     handle_key(e, 0);
     draw(e);
     for (;;) {

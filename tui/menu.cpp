@@ -14,21 +14,21 @@ constexpr uint8_t kMarkChar = 0xFB;       // "√"
 constexpr uint16_t kEscResult = 0xFFFF;
 
 // A node with its own copy of the text, or nullptr when no memory is left.
-MenuNode* make_node(const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column) {
-    size_t n = std::strlen(text);
+MenuNode* make_node(const MenuEntry& e) {
+    size_t n = std::strlen(e.text);
     char* copy = new (std::nothrow) char[n + 1];
     if (!copy) return nullptr;
-    std::memcpy(copy, text, n + 1);
+    std::memcpy(copy, e.text, n + 1);
     MenuNode* node = new (std::nothrow) MenuNode;
     if (!node) {
         delete[] copy;
         return nullptr;
     }
     node->text = copy;
-    node->selectable = selectable;
-    node->hot_key = hot_key;
-    node->column = column;
-    node->id = id;
+    node->selectable = e.selectable ? 1 : 0;
+    node->hot_key = e.hot_key;
+    node->column = e.column;
+    node->id = e.id;
     return node;
 }
 
@@ -222,10 +222,10 @@ bool handle_key(MenuBar* m, KeyCode key, uint16_t& result) {
 
 }  // namespace
 
-MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column) {
+MenuBar* menu_create(const MenuEntry& first_title) {
     MenuBar* m = new (std::nothrow) MenuBar;
     if (!m) return nullptr;
-    MenuNode* title = make_node(text, selectable, hot_key, id, column);
+    MenuNode* title = make_node(first_title);
     if (!title) {
         delete m;
         return nullptr;
@@ -234,9 +234,9 @@ MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uin
     return m;
 }
 
-void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column) {
+void menu_add_title(MenuBar* m, const MenuEntry& entry) {
     if (!m) return;
-    MenuNode* title = make_node(text, selectable, hot_key, id, column);
+    MenuNode* title = make_node(entry);
     if (!title) return;
     title->previous = m->last_title;
     if (m->last_title) m->last_title->next = title;
@@ -244,13 +244,12 @@ void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode h
     m->last_title = title;
 }
 
-void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key, uint16_t id,
-                   uint16_t column) {
+void menu_add_item(MenuBar* m, uint16_t title_id, const MenuEntry& entry) {
     if (!m) return;
     MenuNode* title = m->first_title;
     while (title && title->id != title_id) title = title->next;
     if (!title) return;
-    MenuNode* item = make_node(text, selectable, hot_key, id, column);
+    MenuNode* item = make_node(entry);
     if (!item) return;
     item->previous = title->last_child;
     if (title->last_child) title->last_child->next = item;
@@ -302,11 +301,11 @@ uint16_t menu_run(MenuBar* m) {
     }
 }
 
-void menu_destroy(MenuBar* m, unsigned flags) {
+void menu_destroy(MenuBar* m, Disposal disposal) {
     if (!m) return;
     window_close(m->window);
     free_list(m->first_title);
     m->first_title = m->current_title = m->last_title = nullptr;
     m->state = 0;
-    if (flags & 1) delete m;
+    if (disposal == Disposal::delete_object) delete m;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "tui/disposal.h"
 #include "tui/keys.h"
 #include "tui/window.h"
 
@@ -28,11 +29,20 @@ struct MenuBar {
     uint16_t state = 0;  // 0 inactive, 1 bar active, 2 drop-down open
 };
 
-// Texts are CP866. Gives nullptr when no memory is left.
-MenuBar* menu_create(const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column);
-void menu_add_title(MenuBar* m, const char* text, uint16_t selectable, KeyCode hot_key, uint16_t id, uint16_t column);
-void menu_add_item(MenuBar* m, const char* text, uint16_t title_id, uint16_t selectable, KeyCode hot_key, uint16_t id,
-                   uint16_t column);
+// A title or an item as it is added.
+struct MenuEntry {
+    const char* text;        // CP866, shown unchanged
+    uint16_t id = 0;         // what choosing it gives back
+    uint16_t column = 0;     // of a title on row 0; where an item's drop-down opens
+    bool selectable = true;  // false: a separator (an item), a title passed over
+    KeyCode hot_key = 0;     // a key that chooses it at once; 0: none
+};
+
+// Gives nullptr when no memory is left.
+MenuBar* menu_create(const MenuEntry& first_title);
+void menu_add_title(MenuBar* m, const MenuEntry& title);
+// Added to the title whose id is title_id; nothing is added when none has it.
+void menu_add_item(MenuBar* m, uint16_t title_id, const MenuEntry& item);
 // Puts the mark √ (when on) or a blank in the first place of the text of the
 // selectable item id; its text is to begin with a blank. Seen when the
 // drop-down next opens.
@@ -40,4 +50,4 @@ void menu_set_mark(MenuBar* m, uint16_t id, bool on);
 void menu_draw_bar(MenuBar* m, bool highlight, bool open);
 // The chosen id, or 0xFFFF (-1) for Esc.
 uint16_t menu_run(MenuBar* m);
-void menu_destroy(MenuBar* m, unsigned flags);
+void menu_destroy(MenuBar* m, Disposal disposal);

@@ -85,6 +85,8 @@ void scr_close() {
 
 bool scr_is_open() { return screen.open; }
 
+bool scr_restores_earlier_screen() { return screen.open && screen.backend->restores_earlier_screen(); }
+
 void scr_set_attr(uint8_t attr) { screen.attr = attr; }
 uint8_t scr_get_attr() { return screen.attr; }
 

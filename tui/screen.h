@@ -34,6 +34,9 @@ public:
     // Shift-state bits (0x08: Alt held); a terminal cannot tell and gives 0.
     virtual uint8_t shift_state() { return 0; }
     virtual void bell() {}
+    // True when, once closed, it shows again what was there before it opened
+    // (a terminal's alternate screen).
+    virtual bool restores_earlier_screen() const { return false; }
 };
 
 // Chooses the backend that scr_open uses; nullptr selects the terminal. The
@@ -44,6 +47,8 @@ ScreenBackend* scr_backend();
 bool scr_open();
 void scr_close();
 bool scr_is_open();
+// The open backend's restores_earlier_screen; false when none is open.
+bool scr_restores_earlier_screen();
 void scr_set_attr(uint8_t attr);
 uint8_t scr_get_attr();
 void scr_move(int row, int col);

@@ -33,6 +33,7 @@ public:
     void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) override;
     bool wait_key(KeyCode& key, int timeout_ms) override;
     void bell() override { beep(); }
+    bool restores_earlier_screen() const override { return alternate_screen_; }
 
     // Gives the terminal back; safe to call twice and from a signal handler.
     void restore();
@@ -52,6 +53,7 @@ private:
     SCREEN* screen_ = nullptr;
     bool active_ = false;  // the terminal is ours (not given back)
     bool too_small_ = false;
+    bool alternate_screen_ = false;
     bool shown_valid_ = false;
     Cell want_[kScreenRows * kScreenCols] = {};
     Cell shown_[kScreenRows * kScreenCols] = {};
@@ -116,6 +118,7 @@ bool TerminalBackend::open() {
     set_term(screen_);
     input_timeout_ = -2;
     arm_guard();  // curses has taken the terminal: from now on a signal gives it back
+    alternate_screen_ = terminal_has_alternate_screen();
     if (has_colors()) start_color();
     colors_.reset(has_colors() ? COLORS : 0, has_colors() ? COLOR_PAIRS : 0);
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);

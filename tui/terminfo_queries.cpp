@@ -35,6 +35,12 @@ std::string terminal_give_back_bytes() {
     return out;
 }
 
+bool terminal_has_alternate_screen() {
+    const char* enter = capability("smcup");
+    const char* leave = capability("rmcup");
+    return enter && *enter && leave && *leave;
+}
+
 bool terminal_can_address_cursor(int fd) {
     int err = 0;
     if (setupterm(nullptr, fd, &err) != OK) return false;

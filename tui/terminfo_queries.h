@@ -14,6 +14,10 @@ std::string terminfo_without_padding(std::string_view cap);
 // set up, so that a signal handler can write them without curses.
 std::string terminal_give_back_bytes();
 
+// For the current terminal: it has an alternate screen (smcup and rmcup), so
+// that giving it back shows again what it showed before.
+bool terminal_has_alternate_screen();
+
 // True when terminfo knows the terminal that TERM names for fd and it can
 // place the cursor anywhere (cup): a "dumb" one cannot show the screen.
 bool terminal_can_address_cursor(int fd);

@@ -73,10 +73,10 @@ void window_close(FramedWindow& w) {
     w.saved = 0;
 }
 
-void window_destroy(FramedWindow* w, unsigned flags) {
+void window_destroy(FramedWindow* w, Disposal disposal) {
     if (!w) return;
     window_close(*w);
-    if (flags & 1) delete w;
+    if (disposal == Disposal::delete_object) delete w;
 }
 
 Cell* box_open(const FrameSet& frame, uint8_t attribute, int top, int left, int bottom, int right) {

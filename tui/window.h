@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tui/disposal.h"
 #include "tui/screen.h"
 
 // Eight frame characters (CP866), clockwise from the top-left corner:
@@ -31,9 +32,9 @@ struct FramedWindow {
 void window_open(FramedWindow& w, const FrameSet& frame, uint8_t attribute, int top, int left, int bottom, int right);
 void window_draw_frame(const FrameSet& frame, int top, int left, int bottom, int right);
 void window_close(FramedWindow& w);
-// Closes the window if open; releases the record itself when bit 0 of flags
-// is set (the record must then have been made with new).
-void window_destroy(FramedWindow* w, unsigned flags);
+// Closes the window if open; with Disposal::delete_object also releases the
+// record itself (it must then have been made with new).
+void window_destroy(FramedWindow* w, Disposal disposal);
 
 // A box without a record: gives back the saved cells (nullptr, and nothing
 // drawn, when no buffer could be had); box_close puts them back and frees them.

@@ -30,11 +30,11 @@ const char* const kBadSymbolFile = " Файл меток (.sym) испорчен
 // menu mark, the registers, and the code window from the new PC.
 template <class Load>
 auto load_and_redraw(Debugger& d, const Load& load) {
-    if (d.memory) memory_window_refresh(*d.memory, 1);
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
     const auto result = load();
     menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
-    if (d.memory) memory_window_refresh(*d.memory, 1);
-    if (d.registers) register_window_draw(*d.registers, 1);
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);
     return result;
 }
@@ -49,7 +49,7 @@ void show_help(const char* name) {
     const std::string path = help_path(name);
     if (HelpViewer* viewer = help_create(path.c_str())) {
         help_run(viewer);
-        help_destroy(viewer, 1);
+        help_destroy(viewer, Disposal::delete_object);
     }
 }
 
@@ -81,10 +81,14 @@ void debugger_load_named(Debugger& d) {
     else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
 }
 
-void show_cpu_model(Debugger& d) {
+void mark_cpu_model(Debugger& d) {
     menu_set_mark(d.menu, command::cpu_kit, d.model.cpu == CpuModel::kit);
     menu_set_mark(d.menu, command::cpu_exact, d.model.cpu == CpuModel::exact);
-    if (d.registers) register_window_draw(*d.registers, 0);
+}
+
+void show_cpu_model(Debugger& d) {
+    mark_cpu_model(d);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::keep);
 }
 
 // Esc in the picker loads nothing and keeps the breakpoints.
@@ -107,7 +111,7 @@ void edit_registers(Debugger& d) {
     const uint16_t pc = d.model.state.PC;
     if (d.registers) register_window_edit(*d.registers);
     if (before != d.model.state) history_clear(d.model.history);  // an edit starts a new history
-    if (d.ports) ports_window_draw(*d.ports, 1);
+    if (d.ports) ports_window_draw(*d.ports, Snapshot::take);
     // A changed PC is shown at once; top_line stays, so Up and Down go on from it.
     debugger_draw_code(d, d.model.state.PC != pc ? d.model.state.PC : d.model.code.top_line);
 }
@@ -116,7 +120,7 @@ void edit_ports(Debugger& d) {
     const MachineState before = d.model.state;
     if (d.ports) ports_window_edit(*d.ports);
     if (before != d.model.state) history_clear(d.model.history);  // an edit starts a new history
-    if (d.registers) register_window_draw(*d.registers, 1);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::take);
 }
 
 void registers_hex(Debugger& d) {
@@ -155,7 +159,7 @@ void show_stack(Debugger& d) {
 void trace_options(Debugger& d) {
     if (TraceOptionsDialog* dialog = trace_dialog_create(d.model.trace)) {
         trace_dialog_run(dialog);
-        trace_dialog_destroy(dialog, 1);
+        trace_dialog_destroy(dialog, Disposal::delete_object);
     }
 }
 
@@ -180,7 +184,9 @@ void restore_state(Debugger& d) {
     views.ports = d.ports;
     saved_state_restore(d.model, views);
     history_clear(d.model.history);
-    show_cpu_model(d);
+    // The register window was drawn with the restored model and its changes
+    // bright; drawing it again would compare with the new snapshot.
+    mark_cpu_model(d);
 }
 
 void toggle_labels(Debugger& d) {
@@ -202,5 +208,5 @@ void help_debugger(Debugger&) { show_help("mrdb.hlp"); }
 void help_assembler(Debugger&) { show_help("mras.hlp"); }
 
 void about(Debugger&) {
-    if (AboutBox* box = about_show()) about_destroy(box, 1);
+    if (AboutBox* box = about_show()) about_destroy(box, Disposal::delete_object);
 }

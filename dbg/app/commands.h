@@ -18,8 +18,9 @@ bool debugger_load_hex(Debugger& d, const std::string& path);
 // other name loads nothing.
 void debugger_load_named(Debugger& d);
 
-// The marks of the two model items and the register window's frame text
-// follow the model.
+// The marks of the two model items follow the model; show_cpu_model also
+// redraws the register window (its frame names the model).
+void mark_cpu_model(Debugger& d);
 void show_cpu_model(Debugger& d);
 
 void load_program(Debugger& d);  // the picker, then debugger_load_named

@@ -39,16 +39,25 @@ void print_banner() {
 // ---- start-up and exit -----------------------------------------------------
 
 void destroy_windows(Debugger& d) {
-    if (d.memory) memory_window_destroy(d.memory, 1);
-    if (d.ports) ports_window_destroy(d.ports, 1);
-    if (d.registers) register_window_destroy(d.registers, 1);
-    if (d.menu) menu_destroy(d.menu, 1);
-    if (d.code) code_window_destroy(d.code, 1);
+    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
+    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
+    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
+    if (d.menu) menu_destroy(d.menu, Disposal::delete_object);
+    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
     d.memory = nullptr;
     d.ports = nullptr;
     d.registers = nullptr;
     d.menu = nullptr;
     d.code = nullptr;
+}
+
+// The screen given back, then the last words (UTF-8) on standard output and
+// the sign-off banner, unless the terminal shows the start-up one again.
+void give_back_screen(const std::string& last_words) {
+    const bool banner_still_shown = scr_restores_earlier_screen();
+    scr_close();
+    std::fputs(last_words.c_str(), stdout);
+    if (!banner_still_shown) print_banner();
 }
 
 void blank_screen() { scr_fill(kBlank, 0, 0, kScreenRows - 1, kScreenCols - 1); }
@@ -63,9 +72,7 @@ void end_cannot_open(Debugger& d, const std::string& name) {
     scr_set_attr(0x07);
     scr_printf("%s%s\n", text.c_str(), printable_name_cp866(name).c_str());
     scr_show_cursor();
-    scr_close();
-    std::fputs((kCannotOpen + printable_name(name) + "\n").c_str(), stdout);
-    print_banner();
+    give_back_screen(kCannotOpen + printable_name(name) + "\n");
 }
 
 void create_windows(Debugger& d) {
@@ -77,13 +84,10 @@ void create_windows(Debugger& d) {
     if (d.registers) d.registers->radix = 16;
     if (d.ports) d.ports->radix = 16;
     d.model.code.top_line = d.model.state.PC;
-    if (d.ports) ports_window_draw(*d.ports, 1);
-    if (d.registers) register_window_draw(*d.registers, 1);
+    if (d.ports) ports_window_draw(*d.ports, Snapshot::take);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);
-    if (d.memory) {
-        memory_window_refresh(*d.memory, 1);
-        memory_window_refresh(*d.memory, 1);
-    }
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
 }
 
 }  // namespace
@@ -144,8 +148,7 @@ void debugger_exit(Debugger& d) {
     destroy_windows(d);
     blank_screen();
     scr_show_cursor();
-    scr_close();
-    print_banner();
+    give_back_screen("");
 }
 
 int debugger_main(int argc, char** argv) {

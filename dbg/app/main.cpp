@@ -5,6 +5,7 @@
 #include "dbg/app/command_table.h"
 #include "dbg/app/debugger.h"
 #include "dbg/batch/batch_main.h"
+#include "tui/terminal_backend.h"
 #include "tui/terminal_guard.h"
 
 namespace {
@@ -52,6 +53,10 @@ constexpr const char* kUsage =
     "\n"
     "клавиши отладчика :\n";
 
+// kExitOk when everything reached the stream, 1 when a write failed (a full
+// disk, a closed pipe).
+int written(FILE* out) { return std::fflush(out) == 0 && !std::ferror(out) ? kExitOk : 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +65,14 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         std::fputs(key_help_text().c_str(), stdout);
-        return kExitOk;
+        return written(stdout);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--batch") == 0) return batch_main(argc - 2, argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs(kVersion, stdout);
-        return kExitOk;
+        return written(stdout);
     }
+    // The one place that knows the screen is a terminal.
+    scr_set_backend(terminal_backend());
     return debugger_main(argc, argv);
 }

@@ -20,8 +20,6 @@ const MenuTitleEntry kMenuTitles[] = {
 
 // The bar and its items carry no hot keys: every command has its key in the
 // key loop.
-constexpr KeyCode kNoHotKey = 0;
-constexpr uint16_t kSelectable = 1, kSeparator = 0;
 constexpr uint16_t kSeparatorId = 0;  // never chosen
 
 uint16_t drop_down_column(uint16_t title) {
@@ -34,15 +32,16 @@ uint16_t drop_down_column(uint16_t title) {
 
 MenuBar* menu_setup_build() {
     const MenuTitleEntry& first = kMenuTitles[0];
-    MenuBar* m = menu_create(cp866::from_utf8(first.text).c_str(), kSelectable, kNoHotKey, first.id, first.column);
+    MenuBar* m = menu_create({.text = cp866::from_utf8(first.text).c_str(), .id = first.id, .column = first.column});
     if (!m) return nullptr;
     for (const MenuTitleEntry& t : kMenuTitles)
-        if (&t != &first) menu_add_title(m, cp866::from_utf8(t.text).c_str(), kSelectable, kNoHotKey, t.id, t.column);
+        if (&t != &first) menu_add_title(m, {.text = cp866::from_utf8(t.text).c_str(), .id = t.id, .column = t.column});
     for (const Command& c : command_table()) {
         if (c.menu.title == 0) continue;
         const uint16_t column = drop_down_column(c.menu.title);
-        if (c.menu.separator_before) menu_add_item(m, " ", c.menu.title, kSeparator, kNoHotKey, kSeparatorId, column);
-        menu_add_item(m, cp866::from_utf8(c.menu.text).c_str(), c.menu.title, kSelectable, kNoHotKey, c.id, column);
+        if (c.menu.separator_before)
+            menu_add_item(m, c.menu.title, {.text = " ", .id = kSeparatorId, .column = column, .selectable = false});
+        menu_add_item(m, c.menu.title, {.text = cp866::from_utf8(c.menu.text).c_str(), .id = c.id, .column = column});
     }
     return m;
 }

@@ -17,6 +17,6 @@ std::string pick_program_file() {
         const char* chosen = picker_run(picker);
         name = chosen ? chosen : "";
     }
-    picker_destroy(picker, 1);
+    picker_destroy(picker, Disposal::delete_object);
     return name;
 }

@@ -24,13 +24,13 @@ const char* const kNothingToUndo = " Возврат невозможен: ист
 constexpr auto key_waiting = [] { return kbd_peek() != 0; };
 
 void draw_registers(Debugger& d) {
-    if (d.registers) register_window_draw(*d.registers, 1);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::take);
 }
 void draw_ports(Debugger& d) {
-    if (d.ports) ports_window_draw(*d.ports, 1);
+    if (d.ports) ports_window_draw(*d.ports, Snapshot::take);
 }
 void refresh_memory(Debugger& d) {
-    if (d.memory) memory_window_refresh(*d.memory, 1);
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
 }
 // After a step, trace or run, whatever the trace options hold.
 void draw_machine_windows(Debugger& d) {

@@ -1,4 +1,6 @@
 #include "dbg/batch/batch_options.h"
+#include "base/ascii_case.h"
+#include "base/hex_digits.h"
 #include "base/printable_name.h"
 
 namespace {
@@ -14,8 +16,6 @@ constexpr TargetName kTargets[] = {
     {"SP", SetTarget::SP},   {"PC", SetTarget::PC}, {"P80", SetTarget::P80}, {"P81", SetTarget::P81},
     {"P83", SetTarget::P83},
 };
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool parse_decimal(std::string_view text, uint64_t& value) {
     if (text.empty()) return false;
@@ -129,18 +129,9 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
 
 bool parse_hex_value(std::string_view text, uint32_t limit, uint16_t& value) {
     if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.remove_suffix(1);
-    if (text.empty()) return false;
-    uint32_t v = 0;
-    for (char c : text) {
-        int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (d < 0) return false;
-        v = v * 16 + static_cast<uint32_t>(d);
-        if (v > limit) return false;
-    }
-    value = static_cast<uint16_t>(v);
+    const std::optional<uint32_t> v = parse_hex_digits(text, limit);
+    if (!v) return false;
+    value = static_cast<uint16_t>(*v);
     return true;
 }
 
@@ -149,7 +140,7 @@ bool parse_set_target(std::string_view name, SetTarget& target) {
         const std::string_view n = t.name;
         if (n.size() != name.size()) continue;
         bool same = true;
-        for (size_t i = 0; i < n.size(); ++i) same = same && upper(name[i]) == n[i];
+        for (size_t i = 0; i < n.size(); ++i) same = same && ascii_upper(name[i]) == n[i];
         if (same) {
             target = t.target;
             return true;

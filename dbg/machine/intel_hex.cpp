@@ -1,13 +1,8 @@
 #include "dbg/machine/intel_hex.h"
 
-namespace {
+#include "base/hex_digits.h"
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+namespace {
 
 bool fail(HexError& error, int line, const char* message) {
     error.line = line;
@@ -28,7 +23,7 @@ bool decode_record(std::string_view body, int line, Record& r, HexError& error) 
     std::vector<uint8_t> bytes;
     bytes.reserve(body.size() / 2);
     for (size_t i = 0; i < body.size(); i += 2) {
-        const int hi = hex_digit(body[i]), lo = hex_digit(body[i + 1]);
+        const int hi = hex_digit_value(body[i]), lo = hex_digit_value(body[i + 1]);
         if (hi < 0 || lo < 0) return fail(error, line, "не шестнадцатеричная цифра");
         bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
     }

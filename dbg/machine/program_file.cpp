@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/printable_name.h"
 #include "dbg/machine/loader.h"
 #include "dbg/machine/read_only_file.h"
@@ -17,10 +18,7 @@ std::string lower_extension(const std::string& name) {
     const size_t slash = name.rfind('/');
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = name.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
+    return ascii_lowered(name.substr(dot));
 }
 
 // Why path cannot be read as a regular file, for the message.

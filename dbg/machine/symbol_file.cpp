@@ -1,5 +1,6 @@
 #include "dbg/machine/symbol_file.h"
 
+#include "base/hex_digits.h"
 #include "dbg/machine/read_only_file.h"
 
 namespace {
@@ -8,16 +9,11 @@ namespace {
 constexpr off_t kMaxSymbolFile = 16 << 20;
 
 std::optional<uint16_t> parse_value(std::string_view s) {
-    if (s.size() != 4) return std::nullopt;
-    unsigned v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
-        v = v * 16 + static_cast<unsigned>(d);
-    }
-    return static_cast<uint16_t>(v);
+    // Four digits, capitals only, as mras writes them.
+    if (s.size() != 4 || s.find_first_of("abcdef") != std::string_view::npos) return std::nullopt;
+    const std::optional<uint32_t> v = parse_hex_digits(s, 0xFFFF);
+    if (!v) return std::nullopt;
+    return static_cast<uint16_t>(*v);
 }
 
 // Splits off the text up to the next blank (the rest after it).

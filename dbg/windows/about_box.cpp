@@ -87,8 +87,8 @@ AboutBox* about_show(AboutBox* existing) {
     return box;
 }
 
-void about_destroy(AboutBox* box, unsigned flags) {
+void about_destroy(AboutBox* box, Disposal disposal) {
     if (!box) return;
     window_close(box->window);
-    if (flags & 1) delete box;
+    if (disposal == Disposal::delete_object) delete box;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 constexpr int kAboutLines = 11;
@@ -17,7 +18,7 @@ struct AboutBox {
 // Creates the box (in `existing`, or a new one), draws it and waits for Esc.
 // Gives back nullptr when no memory is left.
 AboutBox* about_show(AboutBox* existing = nullptr);
-// Closes the box's window (restoring the screen); releases it when bit 0 is set.
-void about_destroy(AboutBox* box, unsigned flags);
+// Closes the box's window (restoring the screen); releases it with Disposal::delete_object.
+void about_destroy(AboutBox* box, Disposal disposal);
 // Line i (0 … 10) unscrambled, CP866, 58 characters.
 void about_line(int i, char out[kAboutWidth + 1]);

@@ -60,10 +60,10 @@ CodeWindow* code_window_create(DebuggerModel& model, CodeWindow* existing) {
     return w;
 }
 
-void code_window_destroy(CodeWindow* w, unsigned flags) {
+void code_window_destroy(CodeWindow* w, Disposal disposal) {
     if (!w) return;
-    window_destroy(&w->window, 0);
-    if (flags & 1) delete w;
+    window_destroy(&w->window, Disposal::keep_object);
+    if (disposal == Disposal::delete_object) delete w;
 }
 
 void code_window_draw(const CodeWindow& w, uint16_t address) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "dbg/machine/debugger_model.h"
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 struct CodeWindow {
@@ -32,8 +33,8 @@ private:
 // window with its title and first-line marks; draws no lines. The model's
 // stop-at-start rule is set (Up does not scroll above the start point).
 CodeWindow* code_window_create(DebuggerModel& model, CodeWindow* existing = nullptr);
-// Closes the window; deletes the record when bit 0 of flags is set.
-void code_window_destroy(CodeWindow* w, unsigned flags);
+// Closes the window; deletes the record with Disposal::delete_object.
+void code_window_destroy(CodeWindow* w, Disposal disposal);
 
 // The counter and the ten lines from address. Changes nothing.
 void code_window_draw(const CodeWindow& w, uint16_t address);

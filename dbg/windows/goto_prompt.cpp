@@ -26,15 +26,12 @@ std::optional<uint16_t> resolve_label_or_address(const SymbolTable& symbols, std
 GotoAnswer ask_goto(const SymbolTable& symbols) {
     static const std::string prompt = cp866::from_utf8("Метка или адрес (hex):");
     char field[kFieldLength + 1] = {};
-    const LineEditFilter filter = line_edit_filter;
-    line_edit_filter = accept_printable;
     scr_show_cursor();
     Cell* saved = box_open(frames::single, 0x17, kTop, kLeft, kBottom, kRight);
     put_text(kTop + 1, kLeft + 8, 0x17, prompt);
-    line_edit(field, kFieldLength, kLeft + 8, kTop + 2, kFieldLength + 1, 0x07);
+    line_edit(field, kFieldLength, kLeft + 8, kTop + 2, kFieldLength + 1, 0x07, accept_printable);
     box_close(saved, kTop, kLeft, kBottom, kRight);
     scr_hide_cursor();
-    line_edit_filter = filter;
     GotoAnswer answer;
     answer.text = field;
     while (!answer.text.empty() && answer.text.back() == ' ') answer.text.pop_back();

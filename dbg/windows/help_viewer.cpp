@@ -131,10 +131,10 @@ void help_run(HelpViewer* v) {
     }
 }
 
-void help_destroy(HelpViewer* v, unsigned flags) {
+void help_destroy(HelpViewer* v, Disposal disposal) {
     if (!v) return;
     v->text.bytes.reset();
     v->text.length = 0;
     window_close(v->window);
-    if (flags & 1) delete v;
+    if (disposal == Disposal::delete_object) delete v;
 }

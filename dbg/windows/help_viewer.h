@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 constexpr int kHelpRows = 19;     // text rows of the window
@@ -40,7 +41,7 @@ struct HelpViewer {
 HelpViewer* help_create(const char* path, HelpViewer* existing = nullptr);
 // Shows the text and handles Up, Down, PgUp, PgDn until Esc; nothing when failed.
 void help_run(HelpViewer* v);
-// Releases the text, closes the window; releases the viewer when bit 0 is set.
-void help_destroy(HelpViewer* v, unsigned flags);
+// Releases the text, closes the window; releases the viewer with Disposal::delete_object.
+void help_destroy(HelpViewer* v, Disposal disposal);
 // Draws the page from top_line (the 19 text rows).
 void help_draw_page(const HelpViewer& v);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "base/hex_digits.h"
 #include "dbg/windows/goto_prompt.h"
 #include "dbg/windows/value_box.h"
 #include "dbg/windows/window_text.h"
@@ -114,13 +115,6 @@ void value_box(MemoryWindow& w) {
     memory_window_draw_cursor(w, kCursor);
 }
 
-int hex_digit_value(uint8_t ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    return -1;
-}
-
 bool is_table_key(KeyCode k) {
     switch (k) {
     case key::Right:
@@ -163,7 +157,6 @@ MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing)
     w->model = &model;
     w->top = 0;
     w->cursor = 0;
-    line_edit_filter = accept_hex_digit;
     if (model.memory.unavailable) return w;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_static_parts();
@@ -171,16 +164,16 @@ MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing)
     return w;
 }
 
-void memory_window_destroy(MemoryWindow* w, unsigned flags) {
+void memory_window_destroy(MemoryWindow* w, Disposal disposal) {
     if (!w) return;
-    window_destroy(&w->window, 0);
-    if (flags & 1) delete w;
+    window_destroy(&w->window, Disposal::keep_object);
+    if (disposal == Disposal::delete_object) delete w;
 }
 
-void memory_window_refresh(MemoryWindow& w, int snapshot) {
+void memory_window_refresh(MemoryWindow& w, Snapshot snapshot) {
     if (!has_memory(w)) return;
     draw_dump(w, true);
-    if (snapshot == 1) memory_window_snapshot(w);
+    if (snapshot == Snapshot::take) memory_window_snapshot(w);
 }
 
 void memory_window_show(MemoryWindow& w, uint16_t address, int keep) {
@@ -221,7 +214,7 @@ void memory_window_edit(MemoryWindow& w) {
             message = goto_box(w);
             continue;
         }
-        int digit = hex_digit_value(k & 0xFF);
+        int digit = hex_digit_value(static_cast<char>(k & 0xFF));
         if (digit >= 0 && !is_table_key(k)) {
             type_digit(w, digit, nibble);
             continue;

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "dbg/machine/debugger_model.h"
+#include "dbg/windows/snapshot_choice.h"
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 constexpr int kMemoryRows = 17;
@@ -19,16 +21,15 @@ struct MemoryWindow {
 };
 
 // Fills `existing` or a new record (nullptr when none can be had) and, when
-// the model has memory, opens and draws the window. Installs
-// accept_hex_digit as the line editor's filter.
+// the model has memory, opens and draws the window.
 MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing = nullptr);
-// Closes the window; deletes the record when bit 0 of flags is set (it must
+// Closes the window; deletes the record with Disposal::delete_object (it must
 // then have been made by memory_window_create(model, nullptr)).
-void memory_window_destroy(MemoryWindow* w, unsigned flags);
+void memory_window_destroy(MemoryWindow* w, Disposal disposal);
 
 // The drawing the debugger uses after steps and loads: changed bytes in 3Fh,
-// then a snapshot when snapshot is 1. Draws nothing without memory.
-void memory_window_refresh(MemoryWindow& w, int snapshot);
+// then a new snapshot with Snapshot::take. Draws nothing without memory.
+void memory_window_refresh(MemoryWindow& w, Snapshot snapshot);
 // Draws the whole dump in 30h without comparison; keep 1 keeps top, keep 0
 // moves top to address first.
 void memory_window_show(MemoryWindow& w, uint16_t address, int keep);

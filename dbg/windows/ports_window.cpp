@@ -122,27 +122,26 @@ PortsWindow* ports_window_create(DebuggerModel& model, PortsWindow* existing) {
     w->selected = 1;
     w->radix = 16;
     take_snapshot(*w);
-    ports_window_draw(*w, 0);
-    line_edit_filter = accept_hex_digit;
+    ports_window_draw(*w, Snapshot::keep);
     return w;
 }
 
-void ports_window_destroy(PortsWindow* w, unsigned flags) {
+void ports_window_destroy(PortsWindow* w, Disposal disposal) {
     if (!w) return;
-    window_destroy(&w->window, 0);
-    if (flags & 1) delete w;
+    window_destroy(&w->window, Disposal::keep_object);
+    if (disposal == Disposal::delete_object) delete w;
 }
 
-void ports_window_draw(PortsWindow& w, int snapshot) {
+void ports_window_draw(PortsWindow& w, Snapshot snapshot) {
     for (uint16_t item = 1; item <= kItems; ++item)
         draw_item(w, item,
                   value_of(w.model->state, item) == value_of(w.model->snapshot.ports, item) ? kNormal : kChanged);
-    if (snapshot == 1) take_snapshot(w);
+    if (snapshot == Snapshot::take) take_snapshot(w);
 }
 
 void ports_window_set_radix(PortsWindow& w, uint16_t radix) {
     w.radix = radix == 2 ? 2 : 16;
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
 }
 
 void ports_window_edit(PortsWindow& w) {
@@ -150,7 +149,7 @@ void ports_window_edit(PortsWindow& w) {
         cp866::from_utf8(" Перемещение: Up, Dn, Left, Right, Tab, Shift+Tab;    Изменение: Enter.");
     put_editor_help(help);
     w.selected = 1;
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
     draw_item(w, w.selected, kSelected);
     for (;;) {
         KeyCode k = kbd_read();
@@ -166,8 +165,8 @@ void ports_window_edit(PortsWindow& w) {
         case key::Enter: enter_on(w); break;
         default: named = false; break;
         }
-        if (named) ports_window_draw(w, 0);
+        if (named) ports_window_draw(w, Snapshot::keep);
         draw_item(w, w.selected, kSelected);
     }
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "dbg/machine/debugger_model.h"
+#include "dbg/windows/snapshot_choice.h"
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 struct PortsWindow {
@@ -17,13 +19,12 @@ struct PortsWindow {
 
 // Fills `existing` or a new record (nullptr when none can be had), opens the
 // window, writes its static parts, takes the snapshot, draws the items.
-// Installs accept_hex_digit as the line editor's filter.
 PortsWindow* ports_window_create(DebuggerModel& model, PortsWindow* existing = nullptr);
-// Closes the window; deletes the record when bit 0 of flags is set.
-void ports_window_destroy(PortsWindow* w, unsigned flags);
+// Closes the window; deletes the record with Disposal::delete_object.
+void ports_window_destroy(PortsWindow* w, Disposal disposal);
 
-// All eight items, bright where changed; then a snapshot when snapshot is 1.
-void ports_window_draw(PortsWindow& w, int snapshot);
+// All eight items, bright where changed; then a new snapshot with Snapshot::take.
+void ports_window_draw(PortsWindow& w, Snapshot snapshot);
 // Radix commands of the view menu: 16 or 2, then a drawing with snapshot.
 void ports_window_set_radix(PortsWindow& w, uint16_t radix);
 // The modal editor (Alt+F, Alt+P); returns on Esc. The caller then draws the

@@ -137,27 +137,26 @@ RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* exi
     w->selected = reg::A;
     w->radix = 16;
     take_snapshot(*w);
-    register_window_draw(*w, 0);
-    line_edit_filter = accept_hex_digit;
+    register_window_draw(*w, Snapshot::keep);
     return w;
 }
 
-void register_window_destroy(RegisterWindow* w, unsigned flags) {
+void register_window_destroy(RegisterWindow* w, Disposal disposal) {
     if (!w) return;
-    window_destroy(&w->window, 0);
-    if (flags & 1) delete w;
+    window_destroy(&w->window, Disposal::keep_object);
+    if (disposal == Disposal::delete_object) delete w;
 }
 
-void register_window_draw(RegisterWindow& w, int snapshot) {
+void register_window_draw(RegisterWindow& w, Snapshot snapshot) {
     for (int i = 0; i < reg::count; ++i)
         draw_cell(w, i, value_of(w.model->state, i) == value_of(w.model->snapshot.registers, i) ? kNormal : kChanged);
     draw_model_label(w);
-    if (snapshot == 1) take_snapshot(w);
+    if (snapshot == Snapshot::take) take_snapshot(w);
 }
 
 void register_window_set_radix(RegisterWindow& w, uint16_t radix) {
     w.radix = radix == 2 ? 2 : 16;
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
 }
 
 void register_window_edit(RegisterWindow& w) {
@@ -165,7 +164,7 @@ void register_window_edit(RegisterWindow& w) {
         cp866::from_utf8(" Перемещение : Up, Dn, Left, Right, Tab, Sift+Tab;    Изменение: Enter.");
     put_editor_help(help);
     w.selected = reg::A;
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
     draw_cell(w, w.selected, kSelected);
     for (;;) {
         KeyCode k = kbd_read();
@@ -181,8 +180,8 @@ void register_window_edit(RegisterWindow& w) {
         case key::Enter: value_box(w); break;
         default: named = false; break;
         }
-        if (named) register_window_draw(w, 0);
+        if (named) register_window_draw(w, Snapshot::keep);
         draw_cell(w, w.selected, kSelected);
     }
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
 }

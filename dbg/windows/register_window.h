@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "dbg/machine/debugger_model.h"
+#include "dbg/windows/snapshot_choice.h"
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 // Register indices, in Tab order.
@@ -21,15 +23,14 @@ struct RegisterWindow {
 };
 
 // Fills `existing` or a new record (nullptr when none can be had), opens the
-// window, draws the grid and the cells, takes the snapshot. Installs
-// accept_hex_digit as the line editor's filter.
+// window, draws the grid and the cells, takes the snapshot.
 RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* existing = nullptr);
-// Closes the window; deletes the record when bit 0 of flags is set.
-void register_window_destroy(RegisterWindow* w, unsigned flags);
+// Closes the window; deletes the record with Disposal::delete_object.
+void register_window_destroy(RegisterWindow* w, Disposal disposal);
 
 // All ten cells, bright where changed, and the processor model on the bottom
-// frame; then a snapshot when snapshot is 1.
-void register_window_draw(RegisterWindow& w, int snapshot);
+// frame; then a new snapshot with Snapshot::take.
+void register_window_draw(RegisterWindow& w, Snapshot snapshot);
 // Radix commands of the view menu: 16 or 2, then a drawing with snapshot.
 void register_window_set_radix(RegisterWindow& w, uint16_t radix);
 // The modal editor (Alt+R); returns on Esc. The caller then draws the ports

@@ -214,8 +214,8 @@ bool trace_dialog_run(TraceOptionsDialog* d) {
     }
 }
 
-void trace_dialog_destroy(TraceOptionsDialog* d, unsigned flags) {
+void trace_dialog_destroy(TraceOptionsDialog* d, Disposal disposal) {
     if (!d) return;
     window_close(d->window);
-    if (flags & 1) delete d;
+    if (disposal == Disposal::delete_object) delete d;
 }

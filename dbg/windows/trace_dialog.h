@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dbg/machine/trace_options.h"
+#include "tui/disposal.h"
 #include "tui/window.h"
 
 struct TraceOptionsDialog {
@@ -31,6 +32,6 @@ TraceOptionsDialog* trace_dialog_create(TraceOptions& options, TraceOptionsDialo
 // Handles keys until Enter or Esc; stores the five values into the options on
 // confirmation. Gives back true when the values were stored.
 bool trace_dialog_run(TraceOptionsDialog* d);
-// Closes the window (restoring the screen); releases the dialog when bit 0 of
-// flags is set.
-void trace_dialog_destroy(TraceOptionsDialog* d, unsigned flags);
+// Closes the window (restoring the screen); releases the dialog with
+// Disposal::delete_object.
+void trace_dialog_destroy(TraceOptionsDialog* d, Disposal disposal);

@@ -60,7 +60,7 @@ inline constexpr PickerOptions kAsmFiles{".asm", "", "Отказано в дос
 class TestPicker {
 public:
     explicit TestPicker(const PickerOptions& options) : p_(picker_create(options)) {}
-    ~TestPicker() { picker_destroy(p_, 1); }
+    ~TestPicker() { picker_destroy(p_, Disposal::delete_object); }
     TestPicker(const TestPicker&) = delete;
     TestPicker& operator=(const TestPicker&) = delete;
     FilePicker* operator->() const { return p_; }

@@ -16,11 +16,12 @@ constexpr int kRow = 5, kCol = 10;
 struct EditRun {
     HeadlessScreen screen;
     char buf[64] = {};
+    LineEditFilter filter = accept_printable;
 
     std::string run(const char* initial, int max_length, int width, std::initializer_list<KeyCode> keys) {
         std::strcpy(buf, initial);
         screen.keys().push(keys);
-        line_edit(buf, max_length, kCol, kRow, width, 0x07);
+        line_edit(buf, max_length, kCol, kRow, width, 0x07, filter);
         return buf;
     }
     std::string field(int width) const { return screen_text(kRow, kCol, kCol + width - 1); }
@@ -29,8 +30,6 @@ struct EditRun {
 
 class LineEditor : public ::testing::Test {
 protected:
-    void SetUp() override { line_edit_filter = accept_printable; }
-    void TearDown() override { line_edit_filter = accept_printable; }
     EditRun e;
 };
 
@@ -39,7 +38,7 @@ KeyCode ch(char c) { return key_for_char(static_cast<uint8_t>(c)); }
 }  // namespace
 
 TEST_F(LineEditor, HexFieldOfWidthFiveTakesFourDigits) {
-    line_edit_filter = accept_hex_digit;
+    e.filter = accept_hex_digit;
     std::string got = e.run(
         "", 4, 5,
         {ch('1'), ch('a'), ch('G'), ch(' '), key::Right, ch('F'), ch('9'), ch('7'), ch('x'), key::Right, key::Enter});
@@ -84,7 +83,7 @@ TEST_F(LineEditor, FieldViewAfterEachStep) {
         k.clear();
         for (size_t i = 0; i <= n; ++i) k.push(steps[i].key);
         k.push(key::Enter);
-        line_edit(e.buf, 20, kCol, kRow, 5, 0x07);
+        line_edit(e.buf, 20, kCol, kRow, 5, 0x07, accept_printable);
         EXPECT_EQ(e.field(5), steps[n].field) << "step " << n;
         EXPECT_EQ(e.cursor_offset(), steps[n].cursor) << "step " << n;
     }
@@ -134,7 +133,7 @@ TEST_F(LineEditor, OpensTheScreenForItsOwnDurationWhenClosed) {
     scr_close();
     e.screen.keys().push({ch('Q'), key::Enter});
     std::strcpy(e.buf, "");
-    line_edit(e.buf, 4, 0, 0, 4, 0x07);
+    line_edit(e.buf, 4, 0, 0, 4, 0x07, accept_printable);
     EXPECT_STREQ(e.buf, "Q");
     EXPECT_FALSE(scr_is_open());
 }

@@ -31,20 +31,20 @@ protected:
         for (int r = 1; r < kScreenRows; ++r)
             for (int c = 0; c < kScreenCols; ++c)
                 scr_poke(r, c, make_cell(static_cast<uint8_t>('a' + (r + c) % 26), 0x30));
-        m = menu_create(t("Файл").c_str(), 1, 0, kFile, 2);
-        menu_add_title(m, t("Запуск").c_str(), 1, 0, kRun, 10);
-        menu_add_title(m, t("Выход").c_str(), 1, 0, kQuit, 20);
-        menu_add_item(m, t("Загрузить  ").c_str(), kFile, 1, 0, 11, 2);
-        menu_add_item(m, t("").c_str(), kFile, 0, 0, 0, 2);
-        menu_add_item(m, t("Сохранить  ").c_str(), kFile, 1, 0, 12, 2);
-        menu_add_item(m, t("Шаг").c_str(), kRun, 1, key::F7, 21, 10);
-        menu_add_item(m, t("Трасса с задержкой").c_str(), kRun, 1, 0, 22, 10);
-        menu_add_item(m, t("Прогон").c_str(), kRun, 1, 0, 23, 10);
+        m = menu_create({.text = t("Файл").c_str(), .id = kFile, .column = 2});
+        menu_add_title(m, {.text = t("Запуск").c_str(), .id = kRun, .column = 10});
+        menu_add_title(m, {.text = t("Выход").c_str(), .id = kQuit, .column = 20});
+        menu_add_item(m, kFile, {.text = t("Загрузить  ").c_str(), .id = 11, .column = 2});
+        menu_add_item(m, kFile, {.text = t("").c_str(), .id = 0, .column = 2, .selectable = false});
+        menu_add_item(m, kFile, {.text = t("Сохранить  ").c_str(), .id = 12, .column = 2});
+        menu_add_item(m, kRun, {.text = t("Шаг").c_str(), .id = 21, .column = 10, .hot_key = key::F7});
+        menu_add_item(m, kRun, {.text = t("Трасса с задержкой").c_str(), .id = 22, .column = 10});
+        menu_add_item(m, kRun, {.text = t("Прогон").c_str(), .id = 23, .column = 10});
         menu_draw_bar(m, false, false);
         before = whole_screen();
     }
     void TearDown() override {
-        menu_destroy(m, 1);
+        menu_destroy(m, Disposal::delete_object);
         scr_close();
         scr_set_backend(nullptr);
     }
@@ -169,9 +169,9 @@ TEST_F(Menu, HotKeys) {
     EXPECT_EQ(run({key::Down, key::Left, key::Down, key::F7}), 21);
     EXPECT_EQ(whole_screen(), before);
     // A title's hot key opens its drop-down; a title without items is chosen.
-    menu_add_title(m, t("Окна").c_str(), 1, key::AltO, 4, 30);
-    menu_add_title(m, t("Помощь").c_str(), 1, key::F1, 5, 40);
-    menu_add_item(m, t("Код").c_str(), 4, 1, 0, 41, 30);
+    menu_add_title(m, {.text = t("Окна").c_str(), .id = 4, .column = 30, .hot_key = key::AltO});
+    menu_add_title(m, {.text = t("Помощь").c_str(), .id = 5, .column = 40, .hot_key = key::F1});
+    menu_add_item(m, 4, {.text = t("Код").c_str(), .id = 41, .column = 30});
     EXPECT_EQ(run({key::AltO, key::Enter}), 41);
     EXPECT_EQ(run({key::F1}), 5);
     // A hot key of 0 never matches a key of 0.
@@ -179,37 +179,37 @@ TEST_F(Menu, HotKeys) {
 }
 
 TEST_F(Menu, AddingToAMissingTitleAddsNothing) {
-    menu_add_item(m, t("Лишний").c_str(), 99, 1, key::F9, 99, 50);
+    menu_add_item(m, 99, {.text = t("Лишний").c_str(), .id = 99, .column = 50, .hot_key = key::F9});
     EXPECT_EQ(run({key::F9, key::Esc}), 0xFFFF);
 }
 
 TEST_F(Menu, UnselectableTitlesArePassedOver) {
-    menu_add_title(m, t("Нет").c_str(), 0, 0, 9, 30);
+    menu_add_title(m, {.text = t("Нет").c_str(), .id = 9, .column = 30, .selectable = false});
     EXPECT_EQ(run({key::Left, key::Enter}), kQuit);            // wraps past "Нет"
     EXPECT_EQ(run({key::Right, key::Enter, key::Enter}), 11);  // and back
 }
 
 TEST(MenuAlone, FirstItemSeparatorIsNeverHighlighted) {
     HeadlessScreen screen;
-    MenuBar* m = menu_create("A", 1, 0, 1, 2);
+    MenuBar* m = menu_create({.text = "A", .id = 1, .column = 2});
     ASSERT_NE(m, nullptr);
-    menu_add_item(m, "-", 1, 0, 0, 0, 2);
-    menu_add_item(m, "B", 1, 1, 0, 7, 2);
+    menu_add_item(m, 1, {.text = "-", .id = 0, .column = 2, .selectable = false});
+    menu_add_item(m, 1, {.text = "B", .id = 7, .column = 2});
     screen.keys().push({key::Down, key::Up, key::Enter});
     EXPECT_EQ(menu_run(m), 7);
-    menu_destroy(m, 1);
+    menu_destroy(m, Disposal::delete_object);
 }
 
 TEST(MenuAlone, DestroyClosesAnOpenDropDown) {
     HeadlessScreen screen;
     std::vector<Cell> before(kScreenRows * kScreenCols);
     scr_save(before.data(), 0, 0, 24, 79);
-    MenuBar* m = menu_create("A", 1, 0, 1, 2);
-    menu_add_item(m, "B", 1, 1, 0, 7, 2);
+    MenuBar* m = menu_create({.text = "A", .id = 1, .column = 2});
+    menu_add_item(m, 1, {.text = "B", .id = 7, .column = 2});
     m->state = 2;
     menu_draw_bar(m, true, true);
     EXPECT_EQ(m->window.saved, 1);
-    menu_destroy(m, 0);
+    menu_destroy(m, Disposal::keep_object);
     EXPECT_EQ(m->first_title, nullptr);
     std::vector<Cell> after(kScreenRows * kScreenCols);
     scr_save(after.data(), 0, 0, 24, 79);
@@ -233,21 +233,21 @@ TEST(MenuAlone, NoKeyIsTakenWhileAltIsHeld) {
     scr_close();
     scr_set_backend(&backend);
     scr_open();
-    MenuBar* m = menu_create("A", 1, 0, 1, 2);
+    MenuBar* m = menu_create({.text = "A", .id = 1, .column = 2});
     backend.push(key::Enter);
     EXPECT_EQ(menu_run(m), 1);
     EXPECT_LT(backend.held_asks, 0);  // asked again after Alt was let go
     EXPECT_EQ(backend.pending_while_held, 1u);
-    menu_destroy(m, 1);
+    menu_destroy(m, Disposal::delete_object);
     scr_close();
     scr_set_backend(nullptr);
 }
 
 TEST_F(Menu, MarkGoesInFrontOfTheMarkedItemOnly) {
     // Two items of the same id: the separator keeps its look, the item gets the mark.
-    menu_add_item(m, t(" Первый").c_str(), kQuit, 1, 0, 31, 20);
-    menu_add_item(m, t(" ").c_str(), kQuit, 0, 0, 31, 20);
-    menu_add_item(m, t(" Второй").c_str(), kQuit, 1, 0, 32, 20);
+    menu_add_item(m, kQuit, {.text = t(" Первый").c_str(), .id = 31, .column = 20});
+    menu_add_item(m, kQuit, {.text = t(" ").c_str(), .id = 31, .column = 20, .selectable = false});
+    menu_add_item(m, kQuit, {.text = t(" Второй").c_str(), .id = 32, .column = 20});
     menu_set_mark(m, 31, true);
     menu_set_mark(m, 32, false);
     menu_set_mark(m, 99, true);  // no such item: nothing

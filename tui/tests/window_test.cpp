@@ -152,12 +152,12 @@ TEST_F(Window, DestroyClosesAndReleasesOnlyWithBitZero) {
     Screen before = snapshot();
     FramedWindow kept;
     window_open(kept, frames::single, 0x17, 2, 2, 5, 10);
-    window_destroy(&kept, 0);
+    window_destroy(&kept, Disposal::keep_object);
     EXPECT_EQ(kept.saved, 0);
     EXPECT_EQ(snapshot(), before);
     auto* owned = new FramedWindow;
     window_open(*owned, frames::single, 0x17, 2, 2, 5, 10);
-    window_destroy(owned, 1);  // released: the sanitizer build checks it
+    window_destroy(owned, Disposal::delete_object);  // released: the sanitizer build checks it
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -31,10 +31,10 @@ struct BenchDebugger {
         d.code = code_window_create(d.model);
     }
     ~BenchDebugger() {
-        memory_window_destroy(d.memory, 1);
-        ports_window_destroy(d.ports, 1);
-        register_window_destroy(d.registers, 1);
-        code_window_destroy(d.code, 1);
+        memory_window_destroy(d.memory, Disposal::delete_object);
+        ports_window_destroy(d.ports, Disposal::delete_object);
+        register_window_destroy(d.registers, Disposal::delete_object);
+        code_window_destroy(d.code, Disposal::delete_object);
     }
     HeadlessScreen screen;
     Debugger d;

@@ -24,9 +24,11 @@ struct MainRun {
     size_t keys_left = 0;
 };
 
-MainRun run_main(std::vector<std::string> args, std::initializer_list<KeyCode> keys) {
+// earlier_screen_back: the backend acts as a terminal with an alternate screen.
+MainRun run_main(std::vector<std::string> args, std::initializer_list<KeyCode> keys, bool earlier_screen_back = false) {
     HeadlessScreen screen;
     screen.keys().push(keys);
+    screen.keys().restores_earlier = earlier_screen_back;
     args.insert(args.begin(), "mrdb");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -131,17 +133,20 @@ TEST(DebuggerExit, ThreeWaysEndTheSameWay) {
         {"Alt+Q", {key::AltQ, key_for_char('a')}},
         {"menu", {key::F10, key::Enter, key::Down, key::Enter, key_for_char('a')}},
     };
-    for (const Way& w : ways) {
-        SCOPED_TRACE(w.name);
-        MainRun r = run_main({}, w.keys);
-        EXPECT_EQ(r.status, kExitOk);
-        EXPECT_EQ(r.keys_left, 1u);  // the key after the exit is never read
-        EXPECT_EQ(count_of(r.output, "1.00b"), 2u);
-        EXPECT_EQ(r.output.find("Не могу"), std::string::npos);
-        EXPECT_TRUE(screen_is_blank());
-        EXPECT_FALSE(scr_is_open());
-        EXPECT_EQ(scr_hide_count(), 0);
-    }
+    // The banner at start and at the end; a terminal that shows its earlier
+    // screen again shows the first one there, so it gets no second.
+    for (const Way& w : ways)
+        for (const bool earlier_screen_back : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (earlier_screen_back ? ", alternate screen" : ""));
+            MainRun r = run_main({}, w.keys, earlier_screen_back);
+            EXPECT_EQ(r.status, kExitOk);
+            EXPECT_EQ(r.keys_left, 1u);  // the key after the exit is never read
+            EXPECT_EQ(count_of(r.output, "1.00b"), earlier_screen_back ? 1u : 2u);
+            EXPECT_EQ(r.output.find("Не могу"), std::string::npos);
+            EXPECT_TRUE(screen_is_blank());
+            EXPECT_FALSE(scr_is_open());
+            EXPECT_EQ(scr_hide_count(), 0);
+        }
 }
 
 TEST(DebuggerExit, MissingDebugFileEndsWithMessageAndStatus1) {
@@ -428,10 +433,17 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         DebuggerSession s;
         s.place(0x0100, {0x00, 0x00, 0x00});
         s.d.model.state.A = 0x42;
+        s.d.model.state.port_81 = 0x55;
+        s.d.model.state.F = 0x03;  // C set
         debugger_run_menu_id(s.d, command::cpu_exact);
         debugger_run_menu_id(s.d, command::save_state);
         s.d.model.state.A = 0x00;
+        s.d.model.state.port_81 = 0x00;
+        s.d.model.state.F = 0x02;
         debugger_run_menu_id(s.d, command::cpu_kit);
+        // Drawn as after a step: the values before the restore are the reference.
+        register_window_draw(*s.d.registers, Snapshot::take);
+        ports_window_draw(*s.d.ports, Snapshot::take);
         s.d.model.state.PC = 0x0102;
         s.d.model.code.top_line = 0x0101;
         debugger_run_menu_id(s.d, command::restore_state);
@@ -442,6 +454,20 @@ TEST(DebuggerKeys, SaveAndRestoreTheState) {
         EXPECT_EQ(s.d.model.code.top_line, 0x0100);
         EXPECT_EQ(code_line(0), "  0100  NOP              ");
         EXPECT_EQ(code_line_attr(0), 0x1B);
+        // What the restore changed is bright, what it left is not.
+        struct {
+            int row, col;
+            uint8_t attr;
+        } const cells[] = {
+            {17, 6, 0x3F},   // A
+            {17, 30, 0x30},  // B
+            {17, 18, 0x3F},  // F
+            {5, 38, 0x3F},   // port 81h
+            {4, 38, 0x30},   // port 80h
+            {11, 37, 0x3F},  // C
+            {9, 37, 0x30},   // Z
+        };
+        for (const auto& c : cells) EXPECT_EQ(screen_attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
     }
     EXPECT_EQ(chdir(old_dir.c_str()), 0);
 }

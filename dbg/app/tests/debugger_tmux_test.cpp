@@ -50,13 +50,14 @@ TEST(DebuggerTerminal, DemoStepsRunsToBreakpointAndExits) {
     EXPECT_NE(pane.capture().find("►  0008  OUT  80"), std::string::npos);
     EXPECT_NE(pane.capture().find("Останов: точка прерывания 0008h"), std::string::npos);
 
-    // Alt+X: the terminal is given back and the banner is written again.
+    // Alt+X: the terminal is given back and shows the start-up banner again
+    // (tmux has an alternate screen); no second banner is written.
     pane.keys("M-x");
     ASSERT_EQ(pane.exit_status(), 0) << pane.capture();
     EXPECT_TRUE(pane.terminal_given_back());
     const std::string after = pane.capture();
     size_t banners = 0;
     for (size_t at = after.find("1.00b"); at != std::string::npos; at = after.find("1.00b", at + 1)) ++banners;
-    EXPECT_EQ(banners, 2u) << after;
+    EXPECT_EQ(banners, 1u) << after;
     EXPECT_EQ(after.find("Такты"), std::string::npos);
 }

@@ -41,7 +41,8 @@ protected:
     }
 
     // The program has ended with status 0, the screen is the shell's again
-    // with the banner written before and after, and the terminal's modes are back.
+    // with the banner written before it was taken (tmux's alternate screen
+    // shows it again, so none is written after), and the terminal's modes are back.
     static void expect_clean_exit(const TmuxSession& s) {
         EXPECT_EQ(s.exit_status(), 0) << s.capture();
         EXPECT_TRUE(s.terminal_given_back()) << s.capture();
@@ -49,7 +50,7 @@ protected:
         size_t banners = 0;
         for (size_t at = after.find("Версия 1.00b"); at != std::string::npos; at = after.find("Версия 1.00b", at + 1))
             ++banners;
-        EXPECT_EQ(banners, 2u) << after;
+        EXPECT_EQ(banners, 1u) << after;
         EXPECT_EQ(after.find("Такты"), std::string::npos) << after;
     }
 
@@ -411,6 +412,8 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
         {"--version", 0, "mrdb (КР580 kit) 1.00b"},
         {"--help demo.dbg", 1, "Версия 1.00b"},
         {"--versions", 1, "Версия 1.00b"},
+        {"--help >/dev/full", 1, "status="},
+        {"--version >/dev/full", 1, "status="},
     };
     for (const auto& c : cases) {
         std::string out = TmuxSession::shell(TmuxSession::quote(kBin + "/mrdb") + " " + c.args +

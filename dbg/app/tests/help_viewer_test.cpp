@@ -62,7 +62,7 @@ protected:
         std::vector<std::string> rows;
         for (int r = 3; r <= 21; ++r) rows.push_back(row(r));
         last_top = v->top_line;
-        help_destroy(v, 1);
+        help_destroy(v, Disposal::delete_object);
         EXPECT_EQ(screen.keys().pending(), 0u);
         return rows;
     }
@@ -89,7 +89,7 @@ TEST_F(HelpViewerTest, LinesThatFitAndBlankRowsBelow) {
     EXPECT_EQ(screen_attr(3, 5), 0x17);
     EXPECT_EQ(screen_text(24, 16, 63), "Перемещение : Up, Dn, PgUp, PgDn;  Выход : ESC. ");
     EXPECT_EQ(screen_attr(24, 0), 0x17);
-    help_destroy(v, 1);
+    help_destroy(v, Disposal::delete_object);
 }
 
 TEST_F(HelpViewerTest, DownStopsAtTheEndAndUpComesBack) {
@@ -159,7 +159,7 @@ TEST_F(HelpViewerTest, OpeningAndClosingManyTimes) {
         ASSERT_NE(v, nullptr);
         ASSERT_EQ(v->failed, 0);
         help_run(v);
-        help_destroy(v, 1);
+        help_destroy(v, Disposal::delete_object);
     }
     EXPECT_EQ(open_descriptors(), fds);
     EXPECT_EQ(screen_text(10, 40, 40), "░");
@@ -183,7 +183,7 @@ void expect_error_box(HeadlessScreen& screen, const std::string& path) {
     EXPECT_EQ(screen_text(9, 23, 51), "       Нажмите любую клавишу.");
     help_run(v);
     EXPECT_EQ(screen.keys().pending(), 2u);
-    help_destroy(v, 1);
+    help_destroy(v, Disposal::delete_object);
     EXPECT_EQ(screen_text(8, 23, 23), "░");
     EXPECT_EQ(screen_attr(8, 23), 0x71);
     screen.keys().clear();
@@ -247,7 +247,7 @@ TEST_F(HelpViewerTest, ControlBytesBecomeScreenCells) {
     help_run(v);
     for (size_t i = 0; i < line.size(); ++i)
         EXPECT_EQ(cell_char(scr_peek(3, 5 + static_cast<int>(i))), static_cast<uint8_t>(line[i])) << i;
-    help_destroy(v, 1);
+    help_destroy(v, Disposal::delete_object);
 }
 
 // The help files the build makes, read back through the viewer's reader:

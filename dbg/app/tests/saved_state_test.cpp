@@ -305,10 +305,10 @@ protected:
     }
     void TearDown() override {
         fs::current_path(previous_dir);
-        memory_window_destroy(memory, 1);
-        ports_window_destroy(ports, 1);
-        register_window_destroy(registers, 1);
-        code_window_destroy(code, 1);
+        memory_window_destroy(memory, Disposal::delete_object);
+        ports_window_destroy(ports, Disposal::delete_object);
+        register_window_destroy(registers, Disposal::delete_object);
+        code_window_destroy(code, Disposal::delete_object);
     }
     // The address on line j of the code window.
     std::string line_address(int j) { return screen_text(3 + j, 8, 11); }
@@ -348,8 +348,8 @@ TEST_F(SavedStateRestore, RedrawsRegistersAndPortsWithASnapshot) {
     fill_distinct(model);
     ASSERT_TRUE(saved_state_save(model));
     scramble(model);
-    register_window_draw(*registers, 1);
-    ports_window_draw(*ports, 1);
+    register_window_draw(*registers, Snapshot::take);
+    ports_window_draw(*ports, Snapshot::take);
     saved_state_restore(model, views);
     // The restored values are the new reference: they were drawn bright once
     // and the model's snapshot now holds them.

@@ -47,11 +47,12 @@ TEST(DebuggerStartUpName, ControlCharactersInTheNameAreMadeHarmless) {
     }
 }
 
-// SIGXFSZ is ignored: output over the limit fails instead of ending mrdb.
+// SIGXFSZ is ignored: output over the limit fails (status 1) instead of
+// ending mrdb by the signal.
 TEST(DebuggerStartUpName, FileSizeLimitDoesNotKillTheProgram) {
     ScratchDir dir;
     const std::string out = dir.file("help.txt");
     const std::string cmd = "ulimit -f 0; " + TmuxSession::quote(std::string(KIT_BIN_DIR) + "/mrdb") + " --help > " +
                             TmuxSession::quote(out) + "; echo $?";
-    EXPECT_EQ(TmuxSession::shell("sh -c " + TmuxSession::quote(cmd)), "0\n");
+    EXPECT_EQ(TmuxSession::shell("sh -c " + TmuxSession::quote(cmd)), "1\n");
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HelpViewer* v = help_create(file->path().c_str());
     if (v) {
         help_run(v);
-        help_destroy(v, 1);
+        help_destroy(v, Disposal::delete_object);
     }
     return 0;
 }

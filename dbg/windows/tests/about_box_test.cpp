@@ -64,7 +64,7 @@ TEST(AboutBox, StaysUntilEscAndPutsTheScreenBack) {
     EXPECT_EQ(screen_text(24, 25, 52), "Для продолжения нажмите ESC.");
     EXPECT_EQ(screen_attr(24, 25), 0x1F);
     EXPECT_EQ(screen_attr(24, 0), 0x17);
-    about_destroy(box, 1);
+    about_destroy(box, Disposal::delete_object);
     for (int r = 6; r <= 20; ++r)
         for (int c = 13; c <= 71; ++c) ASSERT_EQ(scr_peek(r, c), make_cell(0xB0, 0x71)) << r << "," << c;
 }
@@ -77,7 +77,7 @@ TEST(AboutBox, ShowInAnExistingRecord) {
     char want[kAboutWidth + 1];
     about_line(4, want);
     EXPECT_STREQ(local.lines[4], want);
-    about_destroy(&local, 0);
+    about_destroy(&local, Disposal::keep_object);
 }
 
 }  // namespace

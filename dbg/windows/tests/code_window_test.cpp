@@ -17,9 +17,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(memory.unavailable);
         ASSERT_EQ(code_window_create(screen.model, &w), &w);
-        line_edit_filter = accept_hex_digit;
     }
-    void TearDown() override { code_window_destroy(&w, 0); }
+    void TearDown() override { code_window_destroy(&w, Disposal::keep_object); }
     void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t b : bytes) write_byte(memory, address++, b);
     }
@@ -203,7 +202,7 @@ TEST_F(CodeWindowTest, FollowBelowTheStartPointKeepsPCInView) {
 TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     std::optional<uint16_t> last;
     ScreenCopy before = screen_shot();
-    screen.keys().type("2a0");
+    screen.keys().type("2xa0");  // the prompt takes hex digits only: x is not entered
     screen.keys().push(key::Enter);
     code_window_start_point_command(w, last);
     const ScreenCopy& box = screen.keys().before_key.at(0);
@@ -248,7 +247,7 @@ TEST(CodeWindowRecord, CreateWithoutARecordMakesOne) {
     ASSERT_NE(w, nullptr);
     code_window_set_stop_at_start(*w, 0);
     EXPECT_EQ(screen.model.code.stop_at_start, 0);
-    code_window_destroy(w, 1);
+    code_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(2, 5, 31), std::string(27, ' '));
 }
 

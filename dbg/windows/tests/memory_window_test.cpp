@@ -12,11 +12,10 @@ protected:
     MemoryWindow w;
 
     void SetUp() override {
-        line_edit_filter = accept_printable;
         ASSERT_EQ(memory_window_create(screen.model, &w), &w);
         ASSERT_FALSE(screen.model.memory.unavailable);
     }
-    void TearDown() override { memory_window_destroy(&w, 0); }
+    void TearDown() override { memory_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
         screen.keys().push(ks);
@@ -37,7 +36,6 @@ TEST_F(MemoryWindowTest, CreationDrawsFrameTitleFieldAndDump) {
     EXPECT_EQ(row_text(0), "0000:00─00─00─00");
     EXPECT_EQ(row_text(16), "0040:00─00─00─00");
     EXPECT_EQ(screen_text(22, 58, 75), "╘════════════════╝");
-    EXPECT_EQ(line_edit_filter, accept_hex_digit);
     for (int c = 58; c <= 75; ++c) EXPECT_EQ(screen_attr(12, c), 0x30) << c;
 }
 
@@ -53,17 +51,17 @@ TEST_F(MemoryWindowTest, DumpWrapsAtTheTopOfMemory) {
 }
 
 TEST_F(MemoryWindowTest, RefreshShowsExactlyTheChangedBytesBright) {
-    memory_window_refresh(w, 1);
+    memory_window_refresh(w, Snapshot::take);
     write_byte(screen.model.memory, 0x0005, 0x11);
     write_byte(screen.model.memory, 0x0043, 0x22);
-    memory_window_refresh(w, 1);
+    memory_window_refresh(w, Snapshot::take);
     for (int offset = 0; offset < kMemoryBytes; ++offset) {
         uint8_t expected = offset == 5 || offset == 0x43 ? 0x3F : 0x30;
         EXPECT_EQ(screen_attr(cursor_row(offset), cursor_col(offset)), expected) << offset;
         EXPECT_EQ(screen_attr(cursor_row(offset), cursor_col(offset) + 1), expected) << offset;
     }
-    EXPECT_EQ(screen_attr(5, 66), 0x30);  // the ─ between bytes
-    memory_window_refresh(w, 1);          // the snapshot made them the reference
+    EXPECT_EQ(screen_attr(5, 66), 0x30);       // the ─ between bytes
+    memory_window_refresh(w, Snapshot::take);  // the snapshot made them the reference
     EXPECT_EQ(screen_attr(cursor_row(5), cursor_col(5)), 0x30);
 }
 
@@ -246,10 +244,10 @@ TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
     ASSERT_EQ(memory_window_create(screen.model, &w), &w);  // opens no window
     screen.keys().push({key::Right, key::Enter});
     memory_window_edit(w);
-    memory_window_refresh(w, 1);
+    memory_window_refresh(w, Snapshot::take);
     EXPECT_EQ(screen.keys().pending(), 2u);
     EXPECT_EQ(screen_shot(), before);
-    memory_window_destroy(&w, 0);
+    memory_window_destroy(&w, Disposal::keep_object);
 }
 
 TEST(MemoryWindowRecord, CreateWithoutARecordMakesOne) {
@@ -258,7 +256,7 @@ TEST(MemoryWindowRecord, CreateWithoutARecordMakesOne) {
     ASSERT_NE(w, nullptr);
     write_byte(screen.model.memory, 0x10, 1);
     EXPECT_EQ(read_byte(screen.model.memory, 0x10), 1);
-    memory_window_destroy(w, 1);
+    memory_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(12, 58, 75), std::string(18, ' '));
 }
 

@@ -14,11 +14,8 @@ protected:
     WindowTestScreen screen;
     PortsWindow w;
 
-    void SetUp() override {
-        line_edit_filter = accept_printable;
-        ASSERT_EQ(ports_window_create(screen.model, &w), &w);
-    }
-    void TearDown() override { ports_window_destroy(&w, 0); }
+    void SetUp() override { ASSERT_EQ(ports_window_create(screen.model, &w), &w); }
+    void TearDown() override { ports_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
         screen.keys().push(ks);
@@ -47,13 +44,12 @@ TEST_F(PortsWindowTest, CreationDrawsStaticPartsAndItems) {
     EXPECT_EQ(screen_text(12, 35, 53), "│ четности   P: 0 ║");
     EXPECT_EQ(screen_text(13, 35, 53), "╘═════════════════╝");
     for (int i = 1; i <= 8; ++i) expect_item_attr(i, 0x30);
-    EXPECT_EQ(line_edit_filter, accept_hex_digit);
     EXPECT_EQ(w.selected, 1);
 }
 
 TEST_F(PortsWindowTest, FlagsAreReadFromTheirBitsOfF) {
     screen.model.state.F = flag::S | flag::AC | flag::P | 0x02;
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
     EXPECT_EQ(screen_text(8, 51, 51), "1");
     EXPECT_EQ(screen_text(9, 51, 51), "0");
     EXPECT_EQ(screen_text(10, 51, 51), "1");
@@ -70,13 +66,13 @@ TEST_F(PortsWindowTest, HexAndBinaryForms) {
 }
 
 TEST_F(PortsWindowTest, ExactlyTheChangedItemsAreBright) {
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
     screen.model.state.F |= flag::Z | flag::C;
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
     for (int i = 1; i <= 8; ++i) expect_item_attr(i, i == 5 || i == 7 ? 0x3F : 0x30);
     screen.model.state.port_81 = 7;
     screen.model.state.F &= static_cast<uint8_t>(~flag::C);
-    ports_window_draw(w, 1);
+    ports_window_draw(w, Snapshot::take);
     for (int i = 1; i <= 8; ++i) expect_item_attr(i, i == 2 || i == 7 ? 0x3F : 0x30);
 }
 
@@ -155,7 +151,7 @@ TEST(PortsWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
     PortsWindow* w = ports_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
-    ports_window_destroy(w, 1);
+    ports_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(7, 35, 53), std::string(19, ' '));
 }
 

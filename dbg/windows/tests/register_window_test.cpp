@@ -23,11 +23,8 @@ protected:
     WindowTestScreen screen;
     RegisterWindow w;
 
-    void SetUp() override {
-        line_edit_filter = accept_printable;
-        ASSERT_EQ(register_window_create(screen.model, &w), &w);
-    }
-    void TearDown() override { register_window_destroy(&w, 0); }
+    void SetUp() override { ASSERT_EQ(register_window_create(screen.model, &w), &w); }
+    void TearDown() override { register_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
         screen.keys().push(ks);
@@ -54,7 +51,6 @@ TEST_F(RegisterWindowTest, CreationDrawsTheGridAndTheCells) {
     for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, 0x30);
     EXPECT_EQ(w.selected, reg::A);
     EXPECT_EQ(w.radix, 16);
-    EXPECT_EQ(line_edit_filter, accept_hex_digit);
 }
 
 TEST_F(RegisterWindowTest, HexAndBinaryForms) {
@@ -69,14 +65,14 @@ TEST_F(RegisterWindowTest, HexAndBinaryForms) {
 }
 
 TEST_F(RegisterWindowTest, ExactlyTheChangedCellsAreBright) {
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
     screen.model.state.A = 0x10;
     screen.model.state.F = 0x57;
     screen.model.state.PC = 0x0101;
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
     for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, i == reg::A || i == reg::F || i == reg::PC ? 0x3F : 0x30);
     EXPECT_EQ(screen_text(21, 30, 52), "     PC:    0101h      ");
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
     for (int i = 0; i < reg::count; ++i) expect_cell_attr(i, 0x30);
 }
 
@@ -142,7 +138,7 @@ TEST_F(RegisterWindowTest, ValueBoxStoresTheLowByteIn8BitRegisters) {
     const ScreenCopy& after = screen.keys().before_key.back();
     EXPECT_EQ(copy_text(after, 17, 6, 16), "A:    FFh  ");
     expect_cell_attr(reg::A, 0x3F);
-    register_window_draw(w, 1);
+    register_window_draw(w, Snapshot::take);
     expect_cell_attr(reg::A, 0x30);
     for (int r = 10; r <= 14; ++r) EXPECT_EQ(screen_text(r, 0, 79), copy_text(before, r, 0, 79)) << r;
 }
@@ -170,7 +166,7 @@ TEST(RegisterWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
     RegisterWindow* w = register_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
-    register_window_destroy(w, 1);
+    register_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(17, 5, 53), std::string(49, ' '));
 }
 

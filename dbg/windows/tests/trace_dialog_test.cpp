@@ -32,7 +32,7 @@ protected:
         TraceOptionsDialog* d = trace_dialog_create(options);
         EXPECT_NE(d, nullptr);
         const bool stored = trace_dialog_run(d);
-        trace_dialog_destroy(d, 1);
+        trace_dialog_destroy(d, Disposal::delete_object);
         EXPECT_EQ(screen.keys().pending(), 0u);
         return stored;
     }
@@ -82,7 +82,7 @@ TEST_F(TraceDialog, LayoutAtCreation) {
     EXPECT_EQ(screen_text(24, 51, 73), "Space, Enter, <+>, <->.");
     EXPECT_EQ(screen_attr(24, 51), 0x1E);
     EXPECT_EQ(screen_attr(24, 79), 0x17);
-    trace_dialog_destroy(d, 1);
+    trace_dialog_destroy(d, Disposal::delete_object);
 }
 
 TEST_F(TraceDialog, ControlsShowTheFocus) {
@@ -100,7 +100,7 @@ TEST_F(TraceDialog, ControlsShowTheFocus) {
     rec.push({key::Tab, key::Tab, key::Tab, key::Esc});
     TraceOptionsDialog* d = trace_dialog_create(options);
     trace_dialog_run(d);
-    trace_dialog_destroy(d, 1);
+    trace_dialog_destroy(d, Disposal::delete_object);
     scr_close();
     scr_set_backend(&screen.keys());
     scr_open();
@@ -134,7 +134,7 @@ TEST_P(TraceDialogKeys, Effect) {
     TraceOptionsDialog* d = trace_dialog_create(options);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(trace_dialog_run(d), c.stored);
-    trace_dialog_destroy(d, 1);
+    trace_dialog_destroy(d, Disposal::delete_object);
     EXPECT_EQ(screen.keys().pending(), 0u);
     EXPECT_EQ(current_options(), c.after);
 }
@@ -175,7 +175,7 @@ TEST_F(TraceDialog, BarAtBothEnds) {
         std::string full;
         for (int i = 0; i < 35; ++i) full += "█";
         EXPECT_EQ(screen_text(15, 18, 52), full);
-        trace_dialog_destroy(d, 1);
+        trace_dialog_destroy(d, Disposal::delete_object);
     }
     EXPECT_TRUE(run_keys({key::Tab, key::Up, key::KeypadPlus, key::Right, key::Enter}));
     EXPECT_EQ(options.trace_delay, 35);
@@ -186,7 +186,7 @@ TEST_F(TraceDialog, BarAtBothEnds) {
         std::string empty;
         for (int i = 0; i < 35; ++i) empty += "■";
         EXPECT_EQ(screen_text(15, 18, 52), empty);
-        trace_dialog_destroy(d, 1);
+        trace_dialog_destroy(d, Disposal::delete_object);
     }
     EXPECT_TRUE(run_keys({key::Tab, key::Down, key::KeypadMinus, key::Left, key::Enter}));
     EXPECT_EQ(options.trace_delay, 0);
@@ -199,7 +199,7 @@ TEST_F(TraceDialog, DelayOutOfRangeShowsAndStoresTwenty) {
         std::string bar;
         for (int i = 0; i < 35; ++i) bar += i < 20 ? "█" : "■";
         EXPECT_EQ(screen_text(15, 18, 52), bar) << stored;
-        trace_dialog_destroy(d, 1);
+        trace_dialog_destroy(d, Disposal::delete_object);
         EXPECT_TRUE(run_keys({key::Enter}));
         EXPECT_EQ(options.trace_delay, 20) << stored;
     }
@@ -216,7 +216,7 @@ TEST_F(TraceDialog, SwitchesAreNormalisedToZeroOrOne) {
     EXPECT_EQ(screen_text(8, 19, 21), "[√]");
     EXPECT_EQ(screen_text(9, 19, 21), "[ ]");
     EXPECT_EQ(screen_text(10, 19, 21), "[√]");
-    trace_dialog_destroy(d, 1);
+    trace_dialog_destroy(d, Disposal::delete_object);
     EXPECT_TRUE(run_keys({key::Down, key::Space, key::Enter}));
     EXPECT_EQ(current_options(), (Options{1, 1, 1, 1, 18}));
 }
@@ -241,7 +241,7 @@ TEST_F(TraceDialog, CreateInAnExistingRecord) {
     EXPECT_EQ(trace_dialog_create(options, &local), &local);
     EXPECT_EQ(local.focus, 0);
     EXPECT_TRUE(trace_dialog_run(&local));
-    trace_dialog_destroy(&local, 0);
+    trace_dialog_destroy(&local, Disposal::keep_object);
     EXPECT_EQ(options.show_ports, 0);
 }
 
