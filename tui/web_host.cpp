@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tui/cp866.h"
 #include "tui/host.h"
 #include "tui/web_backend.h"
 #include "tui/web_keys.h"
@@ -75,6 +76,12 @@ EMSCRIPTEN_KEEPALIVE int kit_web_key(const char* code, const char* key, int mods
     if (!k) return 0;
     backend().push_key(k);
     return 1;
+}
+
+// The Unicode glyph of a CP866 byte, for the page's drawing.
+EMSCRIPTEN_KEEPALIVE int kit_web_glyph(int byte) {
+    const char32_t g = cp866::glyph(static_cast<uint8_t>(byte));
+    return g ? static_cast<int>(g) : ' ';
 }
 
 EMSCRIPTEN_KEEPALIVE const Cell* kit_web_cells() { return backend().cells(); }
