@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tui/cp866.h"
+#include "base/cp866.h"
 #include "tui/host.h"
 #include "tui/web_backend.h"
 #include "tui/web_keys.h"

@@ -1,7 +1,6 @@
 #include "dbg/app/run_control.h"
 
 #include <chrono>
-#include <thread>
 
 #include "dbg/app/debugger.h"
 #include "dbg/machine/model_run.h"
@@ -11,6 +10,7 @@
 #include "dbg/windows/register_window.h"
 #include "dbg/windows/status_line.h"
 #include "dbg/windows/stop_reason_text.h"
+#include "tui/host.h"
 #include "tui/screen.h"
 
 namespace {
@@ -63,7 +63,7 @@ void wait_delay(uint16_t d) {
     using Clock = std::chrono::steady_clock;
     const auto now = std::chrono::time_point_cast<Hundredths>(Clock::now());
     scr_flush();
-    std::this_thread::sleep_until(now + Hundredths(delay_hundredths(d)));
+    host_sleep_until(now + Hundredths(delay_hundredths(d)));
 }
 
 void single_step(Debugger& d) {
@@ -124,7 +124,7 @@ void real_time_run(Debugger& d) {
         draw_code_from_top(d);
         scr_flush();
     };
-    const RunReport r = model_run_real_time(d.model, key_waiting, frame);
+    const RunReport r = model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
     finish_run(d, r.reason);
 }
 

@@ -1,7 +1,6 @@
 #include "dbg/machine/model_run.h"
 
 #include <chrono>
-#include <thread>
 
 #include "emu/disassembler.h"
 #include "emu/executor.h"
@@ -152,7 +151,7 @@ RunReport model_run_until_return(DebuggerModel& model, KeyTest key_waiting, Walk
     return report;
 }
 
-RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame) {
+RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame, WaitUntil wait_until) {
     using Clock = std::chrono::steady_clock;
     constexpr int kFramesPerSecond = 20;
     const unsigned khz = model.trace.real_time_khz ? model.trace.real_time_khz : 1;
@@ -174,7 +173,7 @@ RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterIn
         // The frame's cycles are spent: show them, then wait for its end.
         frame_cycles -= cycles_per_frame;
         frame();
-        std::this_thread::sleep_until(frame_end);
+        wait_until(frame_end);
         frame_end += frame_time;
         // A host too slow for the rate does not build up a debt of frames.
         if (frame_end < Clock::now()) frame_end = Clock::now() + frame_time;
