@@ -100,7 +100,7 @@ web/node_modules/.package-lock.json: web/package-lock.json | web-deps
 
 # A first session in the page, its .lst compared with the native mras's.
 web-test: web build web/node_modules/.package-lock.json
-	node web/tests/session.mjs $(WEB)/site $(BUILD)/bin/mras
+	node web/tests/session.mjs $(WEB)/site $(BUILD)/bin/mras $(WEB)/web-page.png
 
 # The run core beside a computed-goto yardstick, both built by the same emcc
 # and run in the same headless Chromium.

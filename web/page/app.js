@@ -176,30 +176,41 @@ async function helpFiles() {
   return page.help;
 }
 
+// Calls main(argc, argv) of an instance; gives a promise of its status that
+// settles when main returns, also after the program waited (Asyncify).
+function runMain(instance, name, args) {
+  const words = [name, ...args];
+  const argv = instance._malloc(4 * (words.length + 1));
+  words.forEach((w, i) => {
+    const size = instance.lengthBytesUTF8(w) + 1;
+    const p = instance._malloc(size);
+    instance.stringToUTF8(w, p, size);
+    instance.HEAPU32[(argv >> 2) + i] = p;
+  });
+  instance.HEAPU32[(argv >> 2) + words.length] = 0;
+  const exitStatus = e => (e && e.name === "ExitStatus" ? e.status : Promise.reject(e));
+  try {
+    return instance.ccall("main", "number", ["number", "number"], [words.length, argv], { async: true })
+      .catch(exitStatus);
+  } catch (e) {
+    return Promise.resolve().then(() => exitStatus(e));
+  }
+}
+
 // Starts one instance of a program with the user's files; gives the
 // instance and a promise of its exit status.
 async function startProgram(create, wasmName, args, options) {
   const module = await compiled(wasmName);
   const extra = await helpFiles();
-  let copied = null;
-  let finish;
-  const done = new Promise(resolve => { finish = resolve; });
   const instance = await create(Object.assign({
     noInitialRun: true,
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(module, imports).then(i => receive(i));
       return {};
     },
-    onExit: status => finish(status),
-    onAbort: what => finish(`abort: ${what}`),
   }, options));
-  copied = page.store.copyInto(instance, extra);
-  instance.kitCopied = copied;
-  try {
-    instance.callMain(args);
-  } catch (e) {
-    if (!(e && e.name === "ExitStatus")) finish(`error: ${e}`);
-  }
+  instance.kitCopied = page.store.copyInto(instance, extra);
+  const done = runMain(instance, wasmName, args).catch(e => `error: ${e}`);
   return { instance, done };
 }
 
@@ -253,7 +264,18 @@ function modifiers(e) {
 function sendKey(code, key, mods) {
   const d = page.debugger;
   if (!d) return false;
-  const taken = d.ccall("kit_web_key", "number", ["string", "string", "number"], [code, key, mods]);
+  // A direct call, not ccall: while the program waits, ccall would take the
+  // call for the end of that wait.
+  const text = s => {
+    const size = d.lengthBytesUTF8(s) + 1;
+    const p = d._malloc(size);
+    d.stringToUTF8(s, p, size);
+    return p;
+  };
+  const c = text(code), k = text(key);
+  const taken = d._kit_web_key(c, k, mods);
+  d._free(c);
+  d._free(k);
   if (taken && d.kitWake) d.kitWake();
   return taken !== 0;
 }
