@@ -13,21 +13,23 @@
 namespace {
 
 // The page redraws from the cells when the program has handed it a new screen.
-EM_JS(void, page_presented, (), { if (Module.kitPresented) Module.kitPresented(); });
+EM_JS(void, page_presented, (), {
+    if (Module.kitPresented) Module.kitPresented();
+});
 
 // Until a key was pushed (the page calls Module.kitWake) or ms passed; 0 is
 // one turn of the event loop without the clamp that timers have.
 EM_ASYNC_JS(void, page_wait, (int ms), {
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         let timer = 0;
-        const finish = () => {
-            if (Module.kitWake !== finish) return;
+        const finish = () = > {
+            if (Module.kitWake != = finish) return;
             Module.kitWake = null;
             clearTimeout(timer);
             resolve();
         };
         Module.kitWake = finish;
-        if (ms === 0) {
+        if (ms == = 0) {
             const channel = new MessageChannel();
             channel.port1.onmessage = finish;
             channel.port2.postMessage(0);

@@ -70,6 +70,8 @@ char place_character(std::string_view code) {
 }  // namespace
 
 KeyCode web_key_code(std::string_view code, std::string_view key, unsigned mods) {
+    // The system's own keys (Cmd on macOS, the Windows key) stay the system's.
+    if (mods & web_mod::meta) return 0;
     if (const int n = function_number(code)) return function_key(n, mods);
     for (const NamedKey& k : kNamedKeys) {
         if (k.code != code) continue;
@@ -82,12 +84,13 @@ KeyCode web_key_code(std::string_view code, std::string_view key, unsigned mods)
     // character).
     if (const char c = place_character(code); c && (mods & (web_mod::alt | web_mod::ctrl))) {
         const KeyCode scan = key_for_char(static_cast<uint8_t>(c)) & 0xFF00;
-        if (mods & web_mod::alt) return c >= '1' && c <= '9' ? static_cast<KeyCode>((0x78 + c - '1') << 8)
-                                        : c == '0'           ? KeyCode{0x8100}
-                                                             : scan;
+        if (mods & web_mod::alt)
+            return c >= '1' && c <= '9' ? static_cast<KeyCode>((0x78 + c - '1') << 8)
+                   : c == '0'           ? KeyCode{0x8100}
+                                        : scan;
         return c >= 'A' && c <= 'Z' ? static_cast<KeyCode>(scan | (c - 'A' + 1)) : KeyCode{0};
     }
-    if (mods & (web_mod::ctrl | web_mod::alt | web_mod::meta)) return 0;
+    if (mods & (web_mod::ctrl | web_mod::alt)) return 0;
     // A typed character: its CP866 byte with the PC scan code of its place.
     size_t i = 0;
     if (key.empty()) return 0;

@@ -13,5 +13,5 @@ constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;
 }
 
 // 0 when the event is no key of the kit (a lone modifier, Caps Lock, a
-// character outside code page 866).
+// character outside code page 866, anything with the system key held).
 KeyCode web_key_code(std::string_view code, std::string_view key, unsigned mods);

@@ -185,7 +185,8 @@ TEST(ModelRealTime, AKeyStopsIt) {
     DebuggerModel m;
     place(m, 0x0100, {0x00, 0xC3, 0x00, 0x01});
     const auto key = [] { return true; };
-    const RunReport r = model_run_real_time(m, key, [] {}, sleep_until);
+    const RunReport r = model_run_real_time(
+        m, key, [] {}, sleep_until);
     EXPECT_EQ(r.reason, StopReason::key);
     EXPECT_EQ(history_size(m.history), 1u);
 }
