@@ -12,6 +12,9 @@
 
 namespace {
 
+// The JavaScript below is not C++: the formatter would break its operators.
+// clang-format off
+
 // The page redraws from the cells when the program has handed it a new screen.
 EM_JS(void, page_presented, (), {
     if (Module.kitPresented) Module.kitPresented();
@@ -20,16 +23,16 @@ EM_JS(void, page_presented, (), {
 // Until a key was pushed (the page calls Module.kitWake) or ms passed; 0 is
 // one turn of the event loop without the clamp that timers have.
 EM_ASYNC_JS(void, page_wait, (int ms), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         let timer = 0;
-        const finish = () = > {
-            if (Module.kitWake != = finish) return;
+        const finish = () => {
+            if (Module.kitWake !== finish) return;
             Module.kitWake = null;
             clearTimeout(timer);
             resolve();
         };
         Module.kitWake = finish;
-        if (ms == = 0) {
+        if (ms === 0) {
             const channel = new MessageChannel();
             channel.port1.onmessage = finish;
             channel.port2.postMessage(0);
@@ -38,6 +41,8 @@ EM_ASYNC_JS(void, page_wait, (int ms), {
         }
     });
 });
+
+// clang-format on
 
 // A key test of a full-speed run comes every few milliseconds; the page gets
 // a turn at most this often, so the run stays fast and a key still stops it
