@@ -104,8 +104,8 @@ web-test: web build web/node_modules/.package-lock.json
 
 # The run core beside a computed-goto yardstick, both built by the same emcc
 # and run in the same headless Chromium.
-web-bench: web web/node_modules/.package-lock.json
-	node web/bench/run.mjs $(WEB)
+web-bench: web build web/node_modules/.package-lock.json
+	node web/bench/run.mjs $(WEB) $(BUILD)/bin/mrdb
 
 clean:
 	rm -rf build build-asan build-bench build-release build-fuzz build-web
