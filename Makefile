@@ -4,7 +4,8 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean
+.PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean \
+        web-deps web web-run web-test web-bench
 
 all: build
 
@@ -71,5 +72,40 @@ fuzz: fuzz-build
 fuzz-long: fuzz-build
 	sh scripts/fuzz.sh $(or $(FUZZ_SECONDS),1800) --parallel
 
+# The browser build: the same tree through Emscripten into $(WEB)/, the static
+# site in $(WEB)/site/. It has its own dependencies (install-deps.sh --web);
+# Debian's emscripten finds its JavaScript helpers through NODE_PATH.
+WEB      ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV   = NODE_PATH=/usr/share/nodejs
+web-deps:
+	@sh scripts/install-deps.sh --web --check >/dev/null 2>&1 || sh scripts/install-deps.sh --web
+
+$(WEB)/CMakeCache.txt: | web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DKIT_WEB=ON -DKIT_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_FLAGS_RELEASE=-O3 "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+
+web: web-deps $(WEB)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS)
+
+# Serves the site on this computer only; any static web server can serve it.
+web-run: web
+	@echo "The kit in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB)/site $(WEB_PORT)
+
+# The page's test and benchmark drive the system's Chromium with the npm
+# packages of web/package-lock.json.
+web/node_modules/.package-lock.json: web/package-lock.json | web-deps
+	cd web && npm ci --no-audit --no-fund --ignore-scripts
+
+# A first session in the page, its .lst compared with the native mras's.
+web-test: web build web/node_modules/.package-lock.json
+	node web/tests/session.mjs $(WEB)/site $(BUILD)/bin/mras $(WEB)/web-page.png
+
+# The run core beside a computed-goto yardstick, both built by the same emcc
+# and run in the same headless Chromium.
+web-bench: web build web/node_modules/.package-lock.json
+	node web/bench/run.mjs $(WEB) $(BUILD)/bin/mrdb
+
 clean:
-	rm -rf build build-asan build-bench build-release build-fuzz
+	rm -rf build build-asan build-bench build-release build-fuzz build-web

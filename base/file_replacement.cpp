@@ -21,7 +21,7 @@ std::string directory_of(const std::string& name) {
 // name it replaces.
 std::string random_name(const std::string& dir) {
     unsigned char r[6] = {};
-    if (getrandom(r, sizeof r, GRND_NONBLOCK) != sizeof r) {
+    if (getentropy(r, sizeof r) != 0) {
         static unsigned counter = 0;
         unsigned v = unsigned(getpid()) * 2654435761u + ++counter;
         for (unsigned char& b : r) b = static_cast<unsigned char>(v >>= 3);

@@ -2,8 +2,17 @@
 # Installs the Debian packages the kit needs to build, test and benchmark.
 #   install-deps.sh          install what is missing (as root), or print the command
 #   install-deps.sh --check  exit 0 when everything is present, 1 otherwise
+#   install-deps.sh --web [--check]  the same for the browser build alone
+#                            (make web, web-test, web-bench): Emscripten,
+#                            Chromium for the page's tests, Node and npm
 set -u
 PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux python3 clang libclang-rt-14-dev"
+if [ "${1:-}" = "--web" ]; then
+    shift
+    PACKAGES="emscripten chromium nodejs python3"
+    # Debian's nodejs comes without npm; a Node of another source brings its own.
+    command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
+
+#include "tui/host.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ uint16_t menu_run(MenuBar* m) {
         // While Alt is held no key is taken (a terminal never reports it).
         if (kbd_shift() & 0x08) {
             scr_flush();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            host_sleep_for(std::chrono::milliseconds(10));
             continue;
         }
         // Blocks until a key waits; it is taken only if Alt is not held by then.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tui/terminal_backend.h"
+#include "tui/host.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ ScreenBackend* scr_backend() { return screen.backend; }
 
 bool scr_open() {
     if (screen.open) return true;
-    screen.backend = screen.chosen ? screen.chosen : terminal_backend();
+    screen.backend = screen.chosen ? screen.chosen : host_default_backend();
     if (!screen.backend || !screen.backend->open()) {
         screen.backend = nullptr;
         return false;

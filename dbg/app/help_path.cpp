@@ -15,6 +15,11 @@ bool is_file(const std::string& path) {
 }  // namespace
 
 std::string exe_directory() {
+#ifdef __EMSCRIPTEN__
+    // In the browser there is no executable file: the page puts the help
+    // files in this folder of the program's file system.
+    return "/usr/share/kr580kit/";
+#endif
     // The link may be longer than any fixed buffer: grow until it fits.
     std::vector<char> buf(256);
     for (;;) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "dbg/machine/model_run.h"
 #include "dbg/windows/code_window.h"
@@ -11,6 +10,7 @@
 #include "dbg/windows/register_window.h"
 #include "dbg/windows/status_line.h"
 #include "dbg/windows/stop_reason_text.h"
+#include "tui/host.h"
 #include "tui/screen.h"
 
 namespace {
@@ -65,8 +65,8 @@ void wait_delay(uint16_t d) {
     const auto end = std::chrono::time_point_cast<Hundredths>(Clock::now()) + Hundredths(delay_hundredths(d));
     scr_flush();
     constexpr auto kNap = std::chrono::milliseconds(10);
-    while (Clock::now() < end && kbd_peek() == 0)
-        std::this_thread::sleep_until(std::min<Clock::time_point>(end, Clock::now() + kNap));
+    while (HostClock::now() < end && kbd_peek() == 0)
+        host_sleep_until(std::min<HostClock::time_point>(end, HostClock::now() + kNap));
 }
 
 void single_step(Debugger& d) {
@@ -127,7 +127,7 @@ void real_time_run(Debugger& d) {
         draw_code_from_top(d);
         scr_flush();
     };
-    const RunReport r = model_run_real_time(d.model, key_waiting, frame);
+    const RunReport r = model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
     finish_run(d, r.reason);
 }
 

@@ -1,7 +1,6 @@
 #include "dbg/machine/model_run.h"
 
 #include <chrono>
-#include <thread>
 
 #include "emu/instruction_facts.h"
 
@@ -106,7 +105,7 @@ RunReport model_run_until_return(DebuggerModel& model, KeyTest key_waiting, Walk
     return r;
 }
 
-RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame) {
+RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame, WaitUntil wait_until) {
     using Clock = std::chrono::steady_clock;
     constexpr int kFramesPerSecond = 20;
     const unsigned khz = model.trace.real_time_khz ? model.trace.real_time_khz : 1;
@@ -123,7 +122,7 @@ RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterIn
         if (stopping || frame_cycles < cycles_per_frame) return false;
         frame_cycles -= cycles_per_frame;
         frame();
-        std::this_thread::sleep_until(frame_end);
+        wait_until(frame_end);
         frame_end += frame_time;
         // A host too slow for the rate does not build up a debt of frames.
         if (frame_end < Clock::now()) frame_end = Clock::now() + frame_time;

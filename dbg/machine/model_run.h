@@ -9,6 +9,7 @@
 //   if (r.reason == StopReason::breakpoint) ...
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "dbg/machine/code_view.h"
@@ -60,7 +61,10 @@ RunReport model_run_until_return(DebuggerModel& model, KeyTest key_waiting, Walk
 // Instructions paced by the cycle counter at model.trace.real_time_khz, with
 // `frame` run about 20 times a second of host time (the caller's redraw),
 // until a key or another stop; the listing then starts from PC.
-RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame);
+// How the real-time run waits for a frame's end: the host's own wait, so
+// that a front end with an event loop can run it meanwhile.
+using WaitUntil = void (*)(std::chrono::steady_clock::time_point);
+RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame, WaitUntil wait_until);
 
 // Undoes the newest history entry (a step, a traced instruction or a whole
 // run): registers, flags, ports, the cycle counter and the memory written;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <vector>
 
 #include "dbg/batch/batch_run.h"
@@ -73,7 +75,10 @@ StopReason make_move(DebuggerModel& m, Move move, uint16_t line) {
     case Move::f8: return model_step_over(m, no_key).reason;
     case Move::f4: return model_run_to(m, line, no_key).reason;
     case Move::alt_f8: return model_run_until_return(m, no_key).reason;
-    case Move::alt_f9: return model_run_real_time(m, no_key, [] {}).reason;
+    case Move::alt_f9:
+        return model_run_real_time(
+                   m, no_key, [] {}, [](std::chrono::steady_clock::time_point) {})
+            .reason;
     case Move::batch: return batch_move(m);
     }
     return StopReason::key;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbg/machine/debugger_model.h"
@@ -23,6 +24,7 @@ void place(DebuggerModel& m, uint16_t at, const std::vector<uint8_t>& program) {
 }
 
 const auto no_key = [] { return false; };
+void sleep_until(std::chrono::steady_clock::time_point t) { std::this_thread::sleep_until(t); }
 
 // 0100 CALL 0200 / 0103 NOP / 0104 HLT; 0200 NOP / 0201 NOP / 0202 RET.
 void call_program(DebuggerModel& m) {
@@ -148,7 +150,7 @@ TEST(ModelRealTime, PacedByTheCycleCounter) {
     int frames = 0;
     const auto frame = [&frames] { ++frames; };
     const auto start = std::chrono::steady_clock::now();
-    const RunReport r = model_run_real_time(m, no_key, frame);
+    const RunReport r = model_run_real_time(m, no_key, frame, sleep_until);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(r.reason, StopReason::stayed);
     EXPECT_EQ(m.state.PC, 0x0109);
@@ -161,7 +163,8 @@ TEST(ModelRealTime, AKeyStopsIt) {
     DebuggerModel m;
     place(m, 0x0100, {0x00, 0xC3, 0x00, 0x01});
     const auto key = [] { return true; };
-    const RunReport r = model_run_real_time(m, key, [] {});
+    const RunReport r = model_run_real_time(
+        m, key, [] {}, sleep_until);
     EXPECT_EQ(r.reason, StopReason::key);
     EXPECT_EQ(history_size(m.history), 1u);
 }

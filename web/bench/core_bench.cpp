@@ -1,0 +1,37 @@
+// The kit's full-speed run core on the benchmark loop, for the browser
+// benchmark beside the yardstick (same loop, same output).
+//
+//   core_bench OUTER MIDDLE kit|exact   prints "instructions cycles seconds"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "emu/bench/loop_program.h"
+#include "emu/fast_run.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: core_bench OUTER MIDDLE kit|exact\n");
+        return 2;
+    }
+    const LoopProgram loop = loop_program(uint8_t(std::atoi(argv[1])), uint8_t(std::atoi(argv[2])));
+    const CpuModel model = std::strcmp(argv[3], "exact") == 0 ? CpuModel::exact : CpuModel::kit;
+    EmulatedMemory m;
+    memory_create(m);
+    for (size_t i = 0; i < loop.code.size(); ++i) write_byte(m, uint16_t(i), loop.code[i]);
+    MachineState s;
+    machine_reset(s);
+    BreakpointMap breakpoints;
+    breakpoint_map_clear(breakpoints);
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = fast_run(s, m, breakpoints, [] { return false; }, model);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    memory_destroy(m);
+    if (r.instructions != loop.instructions || s.cycle_count != uint32_t(loop.states) || s.PC != loop.hlt_address) {
+        std::fprintf(stderr, "core_bench: wrong instruction or state count\n");
+        return 1;
+    }
+    std::printf("%llu %llu %.6f\n", (unsigned long long)r.instructions, (unsigned long long)loop.states, seconds);
+    return 0;
+}

@@ -1,0 +1,195 @@
+// A student's first session in the page, in headless Chromium: a program
+// with one error is written and assembled, the error's link puts the cursor
+// on its line, the fixed program is assembled and debugged (F7, F8, a
+// breakpoint, Ctrl+F9, registers read off the screen grid), the listing is
+// downloaded and compared with the native mras's, and the files are still
+// there after the page is opened again.
+//
+//   node web/tests/session.mjs SITE_FOLDER NATIVE_MRAS [SCREENSHOT.png]
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import test from "node:test";
+import { launch, serve } from "./browser.mjs";
+
+const [site, nativeMras, screenshot] = process.argv.slice(2).map(p => resolve(p));
+const work = mkdtempSync(join(tmpdir(), "kit-web-test-"));
+
+const kBroken = [
+  "; first.asm",
+  "        lxi  sp,100h",
+  "        mov  q,5",
+  "        call add3",
+  "        mov  b,a",
+  "        mvi  c,7",
+  "        hlt",
+  "add3:   adi  3",
+  "        ret",
+  "",
+].join("\n");
+const kFixedLine = "        mvi  a,5";
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// Waits until the condition, evaluated in the page, holds.
+async function until(page, fn, arg, what) {
+  try {
+    await page.waitForFunction(fn, { timeout: 15000, polling: 50 }, arg);
+  } catch (e) {
+    throw new Error(`not reached: ${what}`);
+  }
+}
+
+const screenLines = page => page.$$eval("#screen .row", rows => rows.map(r => r.textContent));
+
+// A register as the register window shows it ("A:    08h"), read off the grid.
+async function register(page, name) {
+  const text = (await screenLines(page)).join("\n");
+  const m = text.match(new RegExp(`\\b${name}:\\s+([0-9A-F]+)h`));
+  assert.ok(m, `register ${name} on the screen:\n${text}`);
+  return m[1];
+}
+
+async function waitRegister(page, name, value) {
+  await until(page, ([n, v]) => {
+    const text = [...document.querySelectorAll("#screen .row")].map(r => r.textContent).join("\n");
+    const m = text.match(new RegExp(`\\b${n}:\\s+([0-9A-F]+)h`));
+    return m && m[1] === v;
+  }, [name, value], `${name} = ${value}h`).catch(async e => {
+    throw new Error(`${e.message} on the screen:\n${(await screenLines(page)).join("\n")}`);
+  });
+  assert.equal(await register(page, name), value);
+}
+
+async function assembleAndWait(page) {
+  await page.$eval("#asm-output", e => { e.textContent = ""; });
+  await page.click("#assemble");
+  await until(page, () => document.getElementById("asm-output").textContent.length > 0, null, "mras output");
+  return page.$eval("#asm-output", e => e.textContent);
+}
+
+test("a first session in the page", async t => {
+  const server = await serve(site);
+  const chromium = await launch();
+  t.after(async () => {
+    await chromium.close();
+    server.stop();
+    rmSync(work, { recursive: true, force: true });
+  });
+  const page = await chromium.browser.newPage();
+  const errors = [];
+  page.on("pageerror", e => errors.push(e.message));
+  await page.goto(server.url);
+  await until(page, () => window.kitReady === true, null, "page ready");
+
+  await t.test("the page's fixed parts are there", async () => {
+    for (const id of ["screen-text", "source", "asm-output", "files", "file-name", "upload", "keybar"])
+      assert.ok(await page.$(`#${id}`), `#${id}`);
+    assert.equal(await page.$eval("#screen-text", e => e.getAttribute("aria-live")), "polite");
+    const buttons = await page.$$eval("button", bs => bs.map(b => b.textContent));
+    assert.ok(buttons.includes("Ассемблировать") && buttons.includes("Отладка"));
+    const bar = await page.$$eval("#keybar button", bs => bs.map(b => b.textContent));
+    for (const k of ["F1", "F7", "F8", "F9", "F10", "Ctrl+F9", "Alt+F4", "Alt+M", "Alt+F", "Alt+R", "Alt+X"])
+      assert.ok(bar.includes(k), `key bar has ${k}`);
+    // The first visit brings the examples into the user's files.
+    const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
+    assert.ok(files.includes("demo.asm"), files.join(" "));
+  });
+
+  await t.test("an error is shown and its link finds the line", async () => {
+    await page.type("#new-name", "first");
+    await page.click("#create");
+    assert.equal(await page.$eval("#file-name", e => e.textContent), "first.asm");
+    await page.type("#source", kBroken);
+    const out = await assembleAndWait(page);
+    assert.match(out, /Ошибка в строке 3/);
+    await page.click('#asm-output a[data-line="3"]');
+    const at = await page.$eval("#source", e => e.value.slice(0, e.selectionStart).split("\n").length);
+    assert.equal(at, 3);
+    const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
+    assert.ok(!files.includes("first.dbg"), "no debug file after an error");
+  });
+
+  await t.test("the fixed program assembles", async () => {
+    // The link selected line 3: typing replaces it.
+    await page.keyboard.type(kFixedLine.trim());
+    await page.keyboard.press("Home");
+    await page.keyboard.type("        ");
+    const text = await page.$eval("#source", e => e.value);
+    assert.equal(text.split("\n")[2], kFixedLine);
+    const out = await assembleAndWait(page);
+    assert.match(out, /ошибок не найдено/);
+    await until(page, () => [...document.querySelectorAll("#files .name")].some(b => b.textContent === "first.dbg"),
+                null, "first.dbg listed");
+  });
+
+  await t.test("debugging: F7, F8, a breakpoint and Ctrl+F9", async () => {
+    await page.click("#debug");
+    await until(page, () => document.querySelector("#screen").textContent.includes("Код программы"), null, "mrdb screen");
+    await page.focus("#screen");
+    await waitRegister(page, "PC", "0000");
+    await page.keyboard.press("F7");  // LXI SP,100h
+    await waitRegister(page, "SP", "0100");
+    await page.keyboard.press("F7");  // MVI A,5
+    await waitRegister(page, "A", "05");
+    await page.keyboard.press("F8");  // CALL add3, stepped over
+    await waitRegister(page, "PC", "0008");
+    assert.equal(await register(page, "A"), "08");
+    // The code window's top line (marked ► ◄) down to MVI C,7 at 0009h, a
+    // breakpoint there with Enter, and the full-speed run up to it.
+    for (let i = 0; i < 8 && !(await screenLines(page))[3].includes("0009  MVI"); ++i) {
+      await page.keyboard.press("ArrowDown");
+      await sleep(100);
+    }
+    assert.match((await screenLines(page))[3], /►\s+0009\s+MVI\s+C, 07/);
+    await page.keyboard.press("Enter");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("F9");
+    await page.keyboard.up("Control");
+    await waitRegister(page, "PC", "0009");
+    assert.equal(await register(page, "B"), "08");
+    // The same screen reaches the text for screen readers once it is still.
+    await until(page, () => document.getElementById("screen-text").textContent.includes("PC:    0009h"), null,
+                "#screen-text follows the screen");
+    const shown = (await screenLines(page)).join("\n");
+    assert.equal(await page.$eval("#screen-text", e => e.textContent), shown);
+    if (screenshot) await page.screenshot({ path: screenshot });
+    // F7 from the key bar: MVI C,7.
+    await page.click('#keybar button[data-key="F7"]');
+    await waitRegister(page, "C", "07");
+  });
+
+  await t.test("the downloaded listing is the native mras's", async () => {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: work });
+    await page.click('button[aria-label="Скачать first.lst"]');
+    const got = join(work, "first.lst");
+    for (let i = 0; i < 100 && !existsSync(got); ++i) await sleep(100);
+    assert.ok(existsSync(got), "first.lst downloaded");
+    const native = join(work, "native");
+    execFileSync("mkdir", ["-p", native]);
+    const source = await page.$eval("#source", e => e.value);
+    writeFileSync(join(native, "first.asm"), source);
+    execFileSync(nativeMras, ["first.asm"], { cwd: native, stdio: "ignore" });
+    assert.deepEqual(readFileSync(got), readFileSync(join(native, "first.lst")));
+  });
+
+  await t.test("the files are there when the page is opened again", async () => {
+    await page.focus("#screen");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("KeyX");
+    await page.keyboard.up("Alt");
+    await until(page, () => document.getElementById("status").textContent === "Отладчик закрыт", null, "mrdb ended")
+      .catch(async e => { throw new Error(`${e.message}: ${await page.$eval("#status", s => s.textContent)}`); });
+    await sleep(600);  // the store writes to IndexedDB shortly after a change
+    await page.reload();
+    await until(page, () => window.kitReady === true, null, "page ready again");
+    const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
+    for (const f of ["first.asm", "first.lst", "first.dbg"]) assert.ok(files.includes(f), `${f} kept`);
+    assert.equal((await page.$eval("#source", e => e.value)).split("\n")[2], kFixedLine);
+  });
+
+  assert.deepEqual(errors, []);
+});
