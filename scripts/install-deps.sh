@@ -6,7 +6,7 @@
 #                            (make web, web-test, web-bench): Emscripten,
 #                            Chromium for the page's tests, Node and npm
 set -u
-PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux python3 clang libclang-rt-14-dev"
+PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev libtomlplusplus-dev tmux python3 clang libclang-rt-14-dev"
 if [ "${1:-}" = "--web" ]; then
     shift
     PACKAGES="emscripten chromium nodejs python3"

@@ -1,21 +1,9 @@
 #include "dbg/batch/batch_options.h"
-#include "base/ascii_case.h"
-#include "base/hex_digits.h"
+
 #include "base/printable_name.h"
+#include "dbg/batch/batch_address.h"
 
 namespace {
-
-struct TargetName {
-    const char* name;
-    SetTarget target;
-};
-
-constexpr TargetName kTargets[] = {
-    {"A", SetTarget::A},     {"B", SetTarget::B},   {"C", SetTarget::C},     {"D", SetTarget::D},
-    {"E", SetTarget::E},     {"H", SetTarget::H},   {"L", SetTarget::L},     {"F", SetTarget::F},
-    {"SP", SetTarget::SP},   {"PC", SetTarget::PC}, {"P80", SetTarget::P80}, {"P81", SetTarget::P81},
-    {"P83", SetTarget::P83},
-};
 
 bool parse_decimal(std::string_view text, uint64_t& value) {
     if (text.empty()) return false;
@@ -30,12 +18,10 @@ bool parse_decimal(std::string_view text, uint64_t& value) {
     return true;
 }
 
-std::string quoted(std::string_view s) { return "«" + printable_name(s) + "»"; }
-
 std::string range_text(uint32_t limit) { return limit == 0xFF ? "от 0 до FFh" : "от 0 до FFFFh"; }
 
 // The options that take a value.
-enum class Valued : uint8_t { load, pc, sp, set, brk, max, dump };
+enum class Valued : uint8_t { load, pc, sp, set, brk, max, dump, input, input_text, expect, cases };
 
 struct ValuedName {
     const char* name;
@@ -43,40 +29,56 @@ struct ValuedName {
 };
 
 constexpr ValuedName kValued[] = {
-    {"--load", Valued::load}, {"--pc", Valued::pc},   {"--sp", Valued::sp},     {"--set", Valued::set},
-    {"--break", Valued::brk}, {"--max", Valued::max}, {"--dump", Valued::dump},
+    {"--load", Valued::load},     {"--pc", Valued::pc},       {"--sp", Valued::sp},
+    {"--set", Valued::set},       {"--break", Valued::brk},   {"--max", Valued::max},
+    {"--dump", Valued::dump},     {"--input", Valued::input}, {"--input-text", Valued::input_text},
+    {"--expect", Valued::expect}, {"--cases", Valued::cases},
 };
 
-bool address_value(std::string_view option, std::string_view text, uint16_t& v, std::string& error) {
-    if (parse_hex_value(text, 0xFFFF, v)) return true;
-    error =
-        std::string(option) + ": неверный адрес " + quoted(text) + ", нужно шестнадцатеричное " + range_text(0xFFFF);
-    return false;
+struct SwitchName {
+    const char* name;
+    bool BatchOptions::*flag;
+};
+
+constexpr SwitchName kSwitches[] = {
+    {"--cpm", &BatchOptions::cpm},
+    {"--trace", &BatchOptions::trace},
+    {"--json", &BatchOptions::json},
+    {"--raw-console", &BatchOptions::raw_console},
+    {"--compare-models", &BatchOptions::compare_models},
+    {"--no-outside", &BatchOptions::no_outside},
+};
+
+// An address as written: checked only for being there; names are known later.
+bool address_text(std::string_view option, std::string_view text, std::string& out, std::string& error) {
+    if (text.empty()) {
+        error = std::string(option) + ": пустой адрес";
+        return false;
+    }
+    out = std::string(text);
+    return true;
 }
 
 bool apply_valued(Valued kind, std::string_view option, std::string_view text, BatchOptions& o, std::string& error) {
-    uint16_t v = 0;
     switch (kind) {
-    case Valued::load:
-        if (!address_value(option, text, v, error)) return false;
-        o.load = v;
-        return true;
-    case Valued::pc:
-        if (!address_value(option, text, v, error)) return false;
-        o.pc = v;
-        return true;
-    case Valued::sp:
-        if (!address_value(option, text, v, error)) return false;
-        o.sp = v;
-        return true;
+    case Valued::load: {
+        uint16_t v = 0;
+        if (parse_hex_value(text, 0xFFFF, v)) {
+            o.load = v;
+            return true;
+        }
+        error = std::string(option) + ": неверный адрес " + quoted(text) + ", нужно шестнадцатеричное " +
+                range_text(0xFFFF);
+        return false;
+    }
+    case Valued::pc: return address_text(option, text, o.pc.emplace(), error);
+    case Valued::sp: return address_text(option, text, o.sp.emplace(), error);
     case Valued::brk:
-        if (!address_value(option, text, v, error)) return false;
         if (o.breakpoints.size() >= kMaxBatchBreakpoints) {
             error = std::string(option) + ": не более " + std::to_string(kMaxBatchBreakpoints) + " точек останова";
             return false;
         }
-        o.breakpoints.push_back(v);
-        return true;
+        return address_text(option, text, o.breakpoints.emplace_back(), error);
     case Valued::max: {
         uint64_t n = 0;
         if (!parse_decimal(text, n)) {
@@ -87,84 +89,79 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
         o.max_instructions = n;
         return true;
     }
-    case Valued::set: {
-        const size_t eq = text.find('=');
-        SetTarget target;
-        if (eq == std::string_view::npos || !parse_set_target(text.substr(0, eq), target)) {
-            error = std::string(option) + ": нужно ИМЯ=ЗНАЧЕНИЕ, где ИМЯ - A B C D E H L F SP PC P80 P81 P83, а не " +
-                    quoted(text);
-            return false;
-        }
-        const uint32_t limit = set_target_limit(target);
-        if (!parse_hex_value(text.substr(eq + 1), limit, v)) {
-            error = std::string(option) + ": неверное значение " + quoted(text.substr(eq + 1)) + " для " +
-                    printable_name(text.substr(0, eq)) + ", нужно шестнадцатеричное " + range_text(limit);
-            return false;
-        }
-        o.sets.push_back({target, v});
-        return true;
-    }
+    case Valued::set: return parse_setting(option, text, o.registers, o.memory, error);
     case Valued::dump: {
         const size_t colon = text.find(':');
-        uint16_t start = 0, end = 0;
-        if (colon == std::string_view::npos || !parse_hex_value(text.substr(0, colon), 0xFFFF, start) ||
-            !parse_hex_value(text.substr(colon + 1), 0xFFFF, end)) {
-            error = std::string(option) + ": нужно НАЧАЛО:КОНЕЦ, шестнадцатеричные адреса " + range_text(0xFFFF) +
-                    ", а не " + quoted(text);
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
+            error = std::string(option) + ": нужно НАЧАЛО:КОНЕЦ, адреса или имена, а не " + quoted(text);
             return false;
         }
-        if (start > end) {
-            error = std::string(option) + ": начало " + quoted(text.substr(0, colon)) + " больше конца " +
-                    quoted(text.substr(colon + 1));
-            return false;
-        }
-        o.dumps.push_back({start, end});
+        o.dumps.push_back({std::string(text.substr(0, colon)), std::string(text.substr(colon + 1))});
         return true;
     }
+    case Valued::input: o.input = {text == "-" ? InputKind::standard : InputKind::file, std::string(text)}; return true;
+    case Valued::input_text: o.input = {InputKind::text, std::string(text)}; return true;
+    case Valued::expect: return parse_expectation(option, text, o.expects.emplace_back(), error);
+    case Valued::cases: o.cases = std::string(text); return true;
     }
     return false;
 }
 
 }  // namespace
 
-bool parse_hex_value(std::string_view text, uint32_t limit, uint16_t& value) {
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.remove_suffix(1);
-    const std::optional<uint32_t> v = parse_hex_digits(text, limit);
-    if (!v) return false;
-    value = static_cast<uint16_t>(*v);
+bool parse_setting(std::string_view option, std::string_view text, std::vector<RegisterSetting>& registers,
+                   std::vector<MemorySetting>& memory, std::string& error) {
+    const size_t eq = text.find('=');
+    const std::string_view name = text.substr(0, eq);
+    if (eq != std::string_view::npos && name.size() >= 3 && name.front() == '[' && name.back() == ']') {
+        MemorySetting m{std::string(name.substr(1, name.size() - 2)), {}};
+        std::string_view list = text.substr(eq + 1);
+        for (;;) {
+            const size_t comma = list.find(',');
+            uint16_t b = 0;
+            if (!parse_hex_value(list.substr(0, comma), 0xFF, b)) {
+                error = std::string(option) + ": неверные байты " + quoted(text.substr(eq + 1)) + " для " +
+                        quoted(name) + ", нужны шестнадцатеричные от 0 до FFh через запятую";
+                return false;
+            }
+            m.bytes.push_back(static_cast<uint8_t>(b));
+            if (comma == std::string_view::npos) break;
+            list.remove_prefix(comma + 1);
+        }
+        memory.push_back(std::move(m));
+        return true;
+    }
+    SetTarget target;
+    if (eq == std::string_view::npos || !parse_set_target(name, target)) {
+        error = std::string(option) +
+                ": нужно ИМЯ=ЗНАЧЕНИЕ, где ИМЯ - A B C D E H L F SP PC P80 P81 P83, или [АДРЕС]=БАЙТЫ, а не " +
+                quoted(text);
+        return false;
+    }
+    const uint32_t limit = set_target_limit(target);
+    uint16_t v = 0;
+    if (!parse_hex_value(text.substr(eq + 1), limit, v)) {
+        error = std::string(option) + ": неверное значение " + quoted(text.substr(eq + 1)) + " для " +
+                printable_name(name) + ", нужно шестнадцатеричное " + range_text(limit);
+        return false;
+    }
+    registers.push_back({target, v});
     return true;
 }
 
-bool parse_set_target(std::string_view name, SetTarget& target) {
-    for (const TargetName& t : kTargets) {
-        const std::string_view n = t.name;
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < n.size(); ++i) same = same && ascii_upper(name[i]) == n[i];
-        if (same) {
-            target = t.target;
-            return true;
-        }
-    }
-    return false;
-}
-
-uint32_t set_target_limit(SetTarget target) {
-    return target == SetTarget::SP || target == SetTarget::PC ? 0xFFFF : 0xFF;
+std::optional<uint64_t> effective_limit(std::optional<uint64_t> max_given) {
+    if (!max_given) return kDefaultMaxInstructions;
+    if (*max_given == 0) return std::nullopt;
+    return max_given;
 }
 
 bool parse_batch_options(int argc, const char* const* argv, BatchOptions& o, std::string& error) {
     o = BatchOptions{};
-    bool have_file = false, options_end = false;
+    bool options_end = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (have_file) {
-                error = "лишний аргумент " + quoted(arg) + ": файл программы уже назван";
-                return false;
-            }
-            o.file = std::string(arg);
-            have_file = true;
+            o.files.emplace_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -175,16 +172,11 @@ bool parse_batch_options(int argc, const char* const* argv, BatchOptions& o, std
             o.model = CpuModel::exact;
             continue;
         }
-        if (arg == "--cpm") {
-            o.cpm = true;
-            continue;
-        }
-        if (arg == "--trace") {
-            o.trace = true;
-            continue;
-        }
-        if (arg == "--json") {
-            o.json = true;
+        const SwitchName* on = nullptr;
+        for (const SwitchName& s : kSwitches)
+            if (arg == s.name) on = &s;
+        if (on) {
+            o.*(on->flag) = true;
             continue;
         }
         const size_t eq = arg.find('=');
@@ -207,8 +199,16 @@ bool parse_batch_options(int argc, const char* const* argv, BatchOptions& o, std
         }
         if (!apply_valued(found->kind, name, value, o, error)) return false;
     }
-    if (!have_file) {
-        error = "не назван файл программы";
+    if (o.files.empty()) {
+        error = o.cases ? "не названы файлы программ для проверки" : "не назван файл программы";
+        return false;
+    }
+    if (!o.cases && o.files.size() > 1) {
+        error = "лишний аргумент " + quoted(o.files[1]) + ": файл программы уже назван";
+        return false;
+    }
+    if (o.cases && o.compare_models) {
+        error = "--compare-models и --cases вместе не работают: сравнение идет для одной программы";
         return false;
     }
     return true;

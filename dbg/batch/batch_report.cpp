@@ -21,7 +21,7 @@ std::string batch_state_text(const MachineState& s) {
 }
 
 std::string batch_trace_line(uint16_t address, const char* text, const MachineState& after) {
-    return format("%04X  %-13s  ", address, text) + batch_state_text(after) + "\n";
+    return format("%04X  %-13s  ", address, text) + batch_state_text(after);
 }
 
 std::string batch_final_text(const MachineState& s, const BatchOutcome& r, const std::vector<DumpRange>& dumps,
@@ -41,23 +41,61 @@ std::string batch_final_text(const MachineState& s, const BatchOutcome& r, const
     return out;
 }
 
-std::string batch_final_json(const MachineState& s, const BatchOutcome& r, const std::vector<DumpRange>& dumps,
-                             const EmulatedMemory& m) {
-    std::string out =
-        format("{\"A\":%u,\"B\":%u,\"C\":%u,\"D\":%u,\"E\":%u,\"H\":%u,\"L\":%u,\"F\":%u,\"SP\":%u,\"PC\":%u,", s.A,
-               s.B, s.C, s.D, s.E, s.H, s.L, s.F, s.SP, s.PC);
-    out += format("\"flags\":{\"S\":%d,\"Z\":%d,\"AC\":%d,\"P\":%d,\"C\":%d},", bit(s.F, flag::S), bit(s.F, flag::Z),
-                  bit(s.F, flag::AC), bit(s.F, flag::P), bit(s.F, flag::C));
-    out += format("\"ports\":{\"80\":%u,\"81\":%u,\"83\":%u},", s.port_80, s.port_81, s.port_83);
-    out += format("\"cycles\":%llu,\"instructions\":%llu,\"stop\":\"%s\",\"dumps\":[",
-                  static_cast<unsigned long long>(r.cycles), static_cast<unsigned long long>(r.instructions),
-                  batch_stop_name(r.stop));
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        out += format("%s{\"start\":%u,\"bytes\":[", i ? "," : "", dumps[i].start);
-        for (uint32_t a = dumps[i].start; a <= dumps[i].end; ++a)
-            out += format("%s%u", a == dumps[i].start ? "" : ",", read_byte(m, static_cast<uint16_t>(a)));
-        out += "]}";
+nlohmann::ordered_json expect_json(const std::vector<ExpectResult>& results) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ExpectResult& e : results)
+        list.push_back({{"what", e.what}, {"want", e.want}, {"got", e.got}, {"ok", e.ok}});
+    return list;
+}
+
+nlohmann::ordered_json batch_final_json(const JobRun& run, const BatchJob& job, const EmulatedMemory& m,
+                                        const BatchOutput& out) {
+    const MachineState& s = run.state;
+    const BatchOutcome& r = run.outcome;
+    nlohmann::ordered_json doc;
+    doc["A"] = s.A;
+    doc["B"] = s.B;
+    doc["C"] = s.C;
+    doc["D"] = s.D;
+    doc["E"] = s.E;
+    doc["H"] = s.H;
+    doc["L"] = s.L;
+    doc["F"] = s.F;
+    doc["SP"] = s.SP;
+    doc["PC"] = s.PC;
+    doc["flags"] = {{"S", bit(s.F, flag::S)},
+                    {"Z", bit(s.F, flag::Z)},
+                    {"AC", bit(s.F, flag::AC)},
+                    {"P", bit(s.F, flag::P)},
+                    {"C", bit(s.F, flag::C)}};
+    doc["ports"] = {{"80", s.port_80}, {"81", s.port_81}, {"83", s.port_83}};
+    doc["cycles"] = r.cycles;
+    doc["instructions"] = r.instructions;
+    doc["stop"] = batch_stop_name(r.stop);
+    nlohmann::ordered_json dumps = nlohmann::ordered_json::array();
+    for (const DumpRange& d : job.dumps) {
+        nlohmann::ordered_json bytes = nlohmann::ordered_json::array();
+        for (uint32_t a = d.start; a <= d.end; ++a) bytes.push_back(read_byte(m, static_cast<uint16_t>(a)));
+        dumps.push_back({{"start", d.start}, {"bytes", std::move(bytes)}});
     }
-    out += "]}\n";
+    doc["dumps"] = std::move(dumps);
+    doc["console"] = out.console();
+    doc["console_truncated"] = out.console_truncated();
+    if (job.trace) {
+        doc["trace"] = out.trace();
+        doc["trace_truncated"] = out.trace_truncated();
+    }
+    doc["bdos_unserved"] = r.bdos_unserved;
+    if (!job.expects.empty()) doc["expect"] = expect_json(run.expects);
+    return doc;
+}
+
+std::string json_line(const nlohmann::ordered_json& doc) {
+    return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string bdos_numbers_text(const std::vector<uint8_t>& functions) {
+    std::string out;
+    for (size_t i = 0; i < functions.size(); ++i) out += (i ? ", " : "") + format("%02Xh", functions[i]);
     return out;
 }

@@ -23,15 +23,10 @@ BatchStop batch_stop_of(StopReason reason, const MachineState& s, const Emulated
     case StopReason::breakpoint: return BatchStop::breakpoint;
     case StopReason::limit: return BatchStop::limit;
     case StopReason::program_ended: return BatchStop::warm_boot;
+    case StopReason::outside: return BatchStop::outside;
     default: break;
     }
     return BatchStop::self_jump;  // no other rule is given to the core
-}
-
-// A trace line starts a line of its own after the program's output.
-void trace_line(ConsoleOutput& out, const std::string& line) {
-    out.start_line();
-    out.write(line);
 }
 
 }  // namespace
@@ -44,25 +39,32 @@ const char* batch_stop_name(BatchStop stop) {
     case BatchStop::breakpoint: return "breakpoint";
     case BatchStop::limit: return "limit";
     case BatchStop::warm_boot: return "warm-boot";
+    case BatchStop::outside: return "outside";
     }
     return "";
 }
 
-BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSettings& settings, ConsoleOutput& out) {
+BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSettings& settings, BatchOutput& out,
+                       ConsoleInput& in) {
+    if (settings.loaded && !breakpoint_map_test(*settings.loaded, s.PC)) return {BatchStop::outside, 0, 0, {}};
     RunRules rules(settings.model, settings.trace ? RunPace::each_instruction : RunPace::full_speed);
     BreakpointMap breakpoints;
     breakpoint_map_clear(breakpoints);
     for (uint16_t a : settings.breakpoints) breakpoint_map_set(breakpoints, a, true);
     rules.breakpoints = &breakpoints;
     rules.max_instructions = settings.max_instructions;
+    rules.loaded = settings.loaded;
+    uint64_t unserved[4] = {};
 
     // The trace: the instruction's text before it runs, the state after it.
     uint16_t traced_at = 0;
     char text[kDisassemblyMax + 1] = "";
     const auto console_call = [&](MachineState& state, EmulatedMemory& memory) {
         if (settings.trace) std::snprintf(text, sizeof text, "CP/M %02Xh", state.C);
-        return cpm_console_call(state, memory, settings.model, out) == CpmCall::warm_boot ? ServiceResult::ended
-                                                                                          : ServiceResult::served;
+        const uint8_t function = state.C;
+        const CpmCall call = cpm_console_call(state, memory, settings.model, out, in);
+        if (call == CpmCall::unserved) unserved[function >> 6] |= uint64_t{1} << (function & 63);
+        return call == CpmCall::warm_boot ? ServiceResult::ended : ServiceResult::served;
     };
     const ServiceCall console = console_call;
     if (settings.cpm) {
@@ -75,7 +77,7 @@ BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSetting
     };
     const BeforeInstruction before = before_call;
     const auto after_call = [&](bool) {
-        trace_line(out, batch_trace_line(traced_at, text, s));
+        out.trace_line(batch_trace_line(traced_at, text, s));
         return false;
     };
     const AfterStep after = after_call;
@@ -85,5 +87,8 @@ BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSetting
         hooks.after = &after;
     }
     const RunOutcome r = run_core(s, m, rules, hooks);
-    return {batch_stop_of(r.reason, s, m, settings.model), r.instructions, r.cycles};
+    BatchOutcome outcome{batch_stop_of(r.reason, s, m, settings.model), r.instructions, r.cycles, {}};
+    for (unsigned f = 0; f < 256; ++f)
+        if (unserved[f >> 6] >> (f & 63) & 1) outcome.bdos_unserved.push_back(static_cast<uint8_t>(f));
+    return outcome;
 }

@@ -2,6 +2,31 @@
 
 #include <vector>
 
+namespace {
+
+constexpr uint8_t kReturn = 0x0D;
+
+// Function 10: the line into the buffer at DE.
+void read_line(const MachineState& s, EmulatedMemory& m, ConsoleOutput& out, ConsoleInput& in) {
+    const uint16_t buffer = pair(s.D, s.E);
+    const uint8_t size = read_byte(m, buffer);
+    uint8_t count = 0;
+    std::vector<uint8_t> echo;
+    while (count < size) {
+        const int c = in.read();
+        if (c == ConsoleInput::kEnd || c == kReturn) break;
+        write_byte(m, static_cast<uint16_t>(buffer + 2 + count), static_cast<uint8_t>(c));
+        echo.push_back(static_cast<uint8_t>(c));
+        ++count;
+    }
+    write_byte(m, static_cast<uint16_t>(buffer + 1), count);
+    echo.push_back('\r');
+    echo.push_back('\n');
+    out.write(echo.data(), echo.size());
+}
+
+}  // namespace
+
 void cpm_console_install(EmulatedMemory& m) {
     write_byte(m, kCpmEntry, 0xC3);
     write_byte(m, kCpmEntry + 1, kCpmMemoryTop & 0xFF);
@@ -10,10 +35,27 @@ void cpm_console_install(EmulatedMemory& m) {
 
 uint16_t cpm_exit_word(CpuModel model) { return model == CpuModel::kit ? 0xFFFD : 0x0000; }
 
-CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, ConsoleOutput& out) {
+CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, ConsoleOutput& out, ConsoleInput& in) {
+    CpmCall result = CpmCall::returned;
     switch (s.C) {
     case 0: return CpmCall::warm_boot;
+    case 1: {
+        const int c = in.read();
+        s.A = c == ConsoleInput::kEnd ? kCpmEndOfInput : static_cast<uint8_t>(c);
+        if (c != ConsoleInput::kEnd) out.put(s.A);
+        break;
+    }
     case 2: out.put(s.E); break;
+    case 6:
+        if (s.E == 0xFF) {
+            const int c = in.ready() ? in.read() : ConsoleInput::kEnd;
+            s.A = c == ConsoleInput::kEnd ? 0 : static_cast<uint8_t>(c);
+        } else if (s.E == 0xFE) {
+            s.A = in.ready() ? 0xFF : 0x00;
+        } else {
+            out.put(s.E);
+        }
+        break;
     case 9: {
         // Up to the '$', at most once round the memory.
         std::vector<uint8_t> text;
@@ -26,7 +68,12 @@ CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, Con
         out.write(text.data(), text.size());
         break;
     }
-    default: break;
+    case 10: read_line(s, m, out, in); break;
+    case 11: s.A = in.ready() ? 0xFF : 0x00; break;
+    default:
+        s.A = 0;
+        result = CpmCall::unserved;
+        break;
     }
     const uint16_t lo = read_byte(m, s.SP), hi = read_byte(m, static_cast<uint16_t>(s.SP + 1));
     s.SP = static_cast<uint16_t>(s.SP + 2);
@@ -35,5 +82,5 @@ CpmCall cpm_console_call(MachineState& s, EmulatedMemory& m, CpuModel model, Con
     s.cycle_count += kCpmReturnStates;
     s.last_opcode = 0xC9;
     s.F = static_cast<uint8_t>((s.F & flag::keep) | flag::set);
-    return CpmCall::returned;
+    return result;
 }

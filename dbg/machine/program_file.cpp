@@ -34,7 +34,9 @@ std::string open_failure(const std::string& path) {
     return "нет доступа";
 }
 
-bool whole_file(const std::string& path, uint64_t max_size, std::vector<uint8_t>& bytes, std::string& error) {
+}  // namespace
+
+bool read_whole_file(const std::string& path, uint64_t max_size, std::vector<uint8_t>& bytes, std::string& error) {
     ReadOnlyFile file(path.c_str());
     const off_t size = file.regular_size();
     if (size < 0) {
@@ -52,6 +54,8 @@ bool whole_file(const std::string& path, uint64_t max_size, std::vector<uint8_t>
     }
     return true;
 }
+
+namespace {
 
 // bytes from address onward, split where they pass FFFFh.
 void add_wrapping(ProgramImage& image, uint16_t address, const uint8_t* bytes, size_t n) {
@@ -90,7 +94,7 @@ bool read_program_file(const std::string& path, ProgramKind kind, uint16_t load_
                               : kind == ProgramKind::raw ? 0x10000
                                                          : kTextMaxSize;
     std::string why;
-    if (!whole_file(path, max_size, bytes, why)) {
+    if (!read_whole_file(path, max_size, bytes, why)) {
         error = shown + ": " + why;
         return false;
     }

@@ -30,5 +30,9 @@ struct ProgramImage {
 bool read_program_file(const std::string& path, ProgramKind kind, uint16_t load_address, ProgramImage& image,
                        std::string& error);
 
+// The bytes of a regular file of at most max_size bytes; false with the
+// reason in Russian (without the name) otherwise.
+bool read_whole_file(const std::string& path, uint64_t max_size, std::vector<uint8_t>& bytes, std::string& error);
+
 // Writes the chunks to memory in order.
 void place_program(const ProgramImage& image, EmulatedMemory& memory);

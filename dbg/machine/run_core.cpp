@@ -1,6 +1,7 @@
 #include "dbg/machine/run_core.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "emu/executor.h"
@@ -20,6 +21,10 @@ bool stack_above(uint16_t now, uint16_t then) { return static_cast<int16_t>(now 
 // test or a limit still comes back now and then.
 constexpr uint32_t kLongestSlice = 1u << 30;
 
+// The mark bit of the outside rule, apart from the others (1) so that an
+// address once written can lose it alone.
+constexpr uint8_t kOutsideMark = 2;
+
 // The caller's key test, when there is one.
 struct KeyPeek {
     const KeyTest* test;
@@ -32,12 +37,36 @@ public:
         : s_(s), m_(m), rules_(rules), hooks_(hooks), poll_(KeyPeek{hooks.key_waiting}) {}
 
     RunOutcome run() {
+        if (rules_.loaded) watch_outside();
         if (rules_.max_instructions && *rules_.max_instructions == 0) return done(StopReason::limit);
         return rules_.pace == RunPace::full_speed ? run_full_speed() : run_each_instruction();
     }
 
 private:
     RunOutcome done(StopReason reason) const { return {instructions_, cycles_, reason}; }
+
+    // The outside rule: the memory as it starts and the addresses known to
+    // hold the program. Without room for the copy the rule is off.
+    void watch_outside() {
+        start_bytes_.reset(new (std::nothrow) uint8_t[0x10000]);
+        if (!start_bytes_ || m_.unavailable) {
+            start_bytes_.reset();
+            return;
+        }
+        std::memcpy(start_bytes_.get(), m_.low_block, kBlockSize);
+        std::memcpy(start_bytes_.get() + kBlockSize, m_.high_block, kBlockSize);
+        known_ = *rules_.loaded;
+    }
+
+    // PC on an address neither loaded nor written since the start. One
+    // found written joins the known ones and loses its mark.
+    bool outside_at(uint16_t pc) {
+        if (!start_bytes_ || breakpoint_map_test(known_, pc)) return false;
+        if (read_byte(m_, pc) == start_bytes_[pc]) return true;
+        breakpoint_map_set(known_, pc, true);
+        if (marks_) marks_->at[pc] &= static_cast<uint8_t>(~kOutsideMark);
+        return false;
+    }
 
     bool at_service() const { return rules_.service && s_.PC == rules_.service->address; }
 
@@ -53,7 +82,7 @@ private:
 
     // The rules that follow from PC and SP after an instruction (the key
     // test aside); the stay was asked before.
-    std::optional<StopReason> arrival() const {
+    std::optional<StopReason> arrival() {
         const uint16_t pc = s_.PC;
         if (rules_.line && pc == *rules_.line) return StopReason::line_reached;
         if (rules_.call_return && pc == rules_.call_return->address && stack_not_below(s_.SP, rules_.call_return->sp))
@@ -62,6 +91,7 @@ private:
         if (rules_.breakpoints && breakpoint_map_test(*rules_.breakpoints, pc)) return StopReason::breakpoint;
         if (std::find(rules_.end_points.begin(), rules_.end_points.end(), pc) != rules_.end_points.end())
             return StopReason::program_ended;
+        if (outside_at(pc)) return StopReason::outside;
         if (rules_.max_instructions && instructions_ >= *rules_.max_instructions) return StopReason::limit;
         return std::nullopt;
     }
@@ -98,6 +128,7 @@ private:
     RunOutcome run_full_speed() {
         const std::unique_ptr<RunMarks> marks = build_marks();
         if (!marks) return run_each_instruction();
+        marks_ = marks.get();
         const bool keys = hooks_.key_waiting != nullptr;
         uint32_t to_poll = keys ? poll_.interval() : kLongestSlice;
         // After every slice and every service: the rules, then the key test
@@ -139,6 +170,9 @@ private:
         if (rules_.call_return) run_marks_add(*marks, rules_.call_return->address, 1);
         for (uint16_t a : rules_.end_points) run_marks_add(*marks, a, 1);
         if (rules_.service) run_marks_add(*marks, rules_.service->address, 1);
+        if (start_bytes_)
+            for (uint32_t a = 0; a < 0x10000; ++a)
+                if (!breakpoint_map_test(known_, static_cast<uint16_t>(a))) marks->at[a] |= kOutsideMark;
         return marks;
     }
 
@@ -148,6 +182,9 @@ private:
     const RunHooks& hooks_;
     ThrottledPoll<KeyPeek> poll_;
     uint64_t instructions_ = 0, cycles_ = 0;
+    std::unique_ptr<uint8_t[]> start_bytes_;
+    BreakpointMap known_;
+    RunMarks* marks_ = nullptr;
 };
 
 }  // namespace

@@ -18,6 +18,9 @@
 //                  stood, or SP has risen above the watched value;
 //   breakpoint     PC is on a breakpoint;
 //   program_ended  PC is an end point, or the service said so;
+//   outside        PC is an address that was neither loaded nor written
+//                  since the run began (a byte counts as written once it
+//                  differs from what it held then);
 //   limit          the instruction limit is reached;
 //   key            the key test says a key waits (asked about every 2 ms).
 // The instruction at the starting PC always runs, whatever the rules say
@@ -48,6 +51,7 @@ enum class StopReason : uint8_t {
     returned,       // the call stepped over, or the current subroutine, returned
     limit,          // the instruction limit was reached
     program_ended,  // an end point or the service ended the program (the CP/M warm boot)
+    outside,        // PC reached an address neither loaded nor written since the start
 };
 
 // How the instructions run: in the full-speed engine (no hook between
@@ -111,6 +115,7 @@ struct RunRules {
     std::vector<uint16_t> end_points;
     std::optional<uint64_t> max_instructions;  // 0: stops before the first instruction
     std::optional<RunService> service;
+    const BreakpointMap* loaded = nullptr;  // the outside rule: the addresses loaded
 };
 
 struct RunHooks {

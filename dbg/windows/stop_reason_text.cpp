@@ -37,6 +37,7 @@ std::string stop_reason_text(StopReason reason, const DebuggerModel& model) {
     case StopReason::returned: return with_address(" Останов: возврат из подпрограммы в ", pc);
     case StopReason::limit: return " Останов: выполнено заданное число команд";
     case StopReason::program_ended: return " Останов: программа завершена";
+    case StopReason::outside: return with_address(" Останов: выход за пределы программы в ", pc);
     }
     return "";
 }

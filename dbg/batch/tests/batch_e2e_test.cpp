@@ -108,7 +108,8 @@ TEST_F(BatchRun, EachStopReasonAndItsExitStatus) {
         {"--break 0", {0x00, 0xC3, 0x00, 0x00}, "cycles=14 instructions=2 stop=breakpoint", 0},
         {"--break 0", {0xC3, 0x00, 0x00}, "cycles=10 instructions=1 stop=self-jump", 0},
         {"--max 3", {0x00, 0x00, 0x00, 0x00, 0x76}, "cycles=12 instructions=3 stop=limit", 2},
-        {"--max 0", {0x76}, "cycles=0 instructions=0 stop=limit", 2},
+        // --max 0 is no limit at all.
+        {"--max 0", {0x76}, "cycles=7 instructions=1 stop=hlt", 0},
         // A breakpoint reached with the last instruction allowed is the breakpoint.
         {"--max 2 --break 2", {0x00, 0x00, 0x76}, "cycles=8 instructions=2 stop=breakpoint", 0},
     };
@@ -155,7 +156,8 @@ TEST_F(BatchRun, LoadPcSpSetDumpAndJson) {
     EXPECT_EQ(b.out,
               "{\"A\":0,\"B\":0,\"C\":0,\"D\":0,\"E\":0,\"H\":0,\"L\":0,\"F\":2,\"SP\":0,\"PC\":0,"
               "\"flags\":{\"S\":0,\"Z\":0,\"AC\":0,\"P\":0,\"C\":0},\"ports\":{\"80\":0,\"81\":0,\"83\":0},"
-              "\"cycles\":7,\"instructions\":1,\"stop\":\"hlt\",\"dumps\":[{\"start\":0,\"bytes\":[118,0,118]}]}\n");
+              "\"cycles\":7,\"instructions\":1,\"stop\":\"hlt\",\"dumps\":[{\"start\":0,\"bytes\":[118,0,118]}],"
+              "\"console\":\"\",\"console_truncated\":false,\"bdos_unserved\":[]}\n");
 }
 
 TEST_F(BatchRun, FileKindsDebugHexAndComPlaceTheirCode) {
@@ -174,7 +176,8 @@ TEST_F(BatchRun, FileKindsDebugHexAndComPlaceTheirCode) {
     EXPECT_NE(b.out.find("stop=hlt"), std::string::npos) << b.out;
 }
 
-// A debug file with its NAME.sym: at ORG, from START; --load still wins; a broken one is said on stderr and ignored.
+// A debug file with its NAME.sym: at ORG, from START; --load still wins; a broken one is an error, unless --load
+// is given: then it is said on stderr and ignored.
 TEST_F(BatchRun, DebugFileBesideItsSymbolFileLoadsAtOrgFromStart) {
     file("q.dbg", debug_file_bytes({0x76, 0x3E, 0x07, 0x76}, 4));  // 0200 HLT / 0201 MVI A,7 / 0203 HLT
     text_file("q.sym", "ORG 0200\nSTART 0201\nLABEL 0201 main\n");
@@ -187,9 +190,18 @@ TEST_F(BatchRun, DebugFileBesideItsSymbolFileLoadsAtOrgFromStart) {
     EXPECT_NE(b.out.find("PC=0000"), std::string::npos) << b.out;
     text_file("q.sym", "ORG 02\n");
     b = run("q.dbg");
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.out, "");
+    EXPECT_NE(b.err.find("q.dbg"), std::string::npos) << b.err;
+    b = run("--load 0 q.dbg");
     EXPECT_EQ(b.status, 0);
     EXPECT_NE(b.out.find("PC=0000"), std::string::npos) << b.out;
     EXPECT_NE(b.err.find("q.dbg"), std::string::npos) << b.err;
+    // A record of a kind the reader does not know is skipped.
+    text_file("q.sym", "ORG 0200\nSTART 0201\nCOLUMN 0201 12\n");
+    b = run("q.dbg");
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(b.out.find("PC=0203"), std::string::npos) << b.out;
 }
 
 TEST_F(BatchRun, TraceWritesOneLinePerInstruction) {

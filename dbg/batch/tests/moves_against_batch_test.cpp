@@ -62,8 +62,9 @@ const auto no_key = [] { return false; };
 StopReason batch_move(DebuggerModel& m) {
     BatchRunSettings settings;
     settings.model = m.cpu;
-    ConsoleOutput out(stdout);
-    const BatchOutcome r = batch_run(m.state, m.memory, settings, out);
+    BatchOutput out(stdout, ConsoleShown::text);
+    NoConsoleInput in;
+    const BatchOutcome r = batch_run(m.state, m.memory, settings, out, in);
     return r.stop == BatchStop::hlt ? StopReason::stayed : StopReason::key;
 }
 
