@@ -71,11 +71,15 @@ bool parse_intel_hex(std::string_view text, HexImage& image, HexError& error) {
             break;
         case 0x03:
             if (r.data.size() != 4) return fail(error, line, "запись стартового адреса (03) не из четырех байтов");
+            if (r.data[0] != 0 || r.data[1] != 0)
+                return fail(error, line, "сегмент CS в записи стартового адреса (03) не 0: память только 64 Кбайт");
             image.has_start = true;
-            image.start = static_cast<uint16_t>(r.data[2] << 8 | r.data[3]);  // IP of CS:IP
+            image.start = static_cast<uint16_t>(r.data[2] << 8 | r.data[3]);  // IP of CS:IP, CS = 0
             break;
         case 0x05:
             if (r.data.size() != 4) return fail(error, line, "запись стартового адреса (05) не из четырех байтов");
+            if (r.data[0] != 0 || r.data[1] != 0)
+                return fail(error, line, "старшая половина адреса в записи (05) не 0: память только 64 Кбайт");
             image.has_start = true;
             image.start = static_cast<uint16_t>(r.data[2] << 8 | r.data[3]);
             break;

@@ -1,8 +1,9 @@
 // Intel HEX text read into placed chunks of bytes for the 64 KiB machine.
 //
 // Records: 00 data, 01 end of file; 02 and 04 (extended address) only when
-// they give 0, since nothing lies above FFFFh; 03 (start segment address,
-// its IP is taken) and 05 (start linear address, its low 16 bits). Every
+// they give 0, since nothing lies above FFFFh; 03 (start segment address
+// CS:IP) only with CS = 0 and 05 (start linear address) only with its upper
+// 16 bits 0, for the same reason. Every
 // record's checksum is checked. Empty lines are skipped, a CR before the LF
 // is allowed; anything after the end record is not read. A file without an
 // end record is refused, so a cut file does not load half.

@@ -25,8 +25,8 @@ TEST(IntelHex, ValidFilesPlaceTheirBytesAndStart) {
          0x0020,
          {0x76},
          0x1234},
-        // 05 gives its low 16 bits; the lower chunk comes second.
-        {":01200000AA35\n:01100000BB34\n:040000050001567828\n:00000001FF\n", 2, 0x2000, {0xAA}, 0x5678},
+        // 05 with its upper half 0; the lower chunk comes second.
+        {":01200000AA35\n:01100000BB34\n:040000050000567829\n:00000001FF\n", 2, 0x2000, {0xAA}, 0x5678},
         {":01200000AA35\n:01100000BB34\n:00000001FF\n", 2, 0x2000, {0xAA}, 0x1000},
         // The last byte at FFFFh; nothing after the end record is read; no final line end.
         {":01FFFF00AA57\n:00000001FF\nnot read", 1, 0xFFFF, {0xAA}, 0xFFFF},
@@ -66,6 +66,9 @@ TEST(IntelHex, MalformedRecordsAreReportedOnTheirLine) {
         {":010000007689\n", 0, "нет записи конца"},
         {":010000017688\n", 1, "с данными"},
         {":03000003000012E8\n", 1, "четырех"},
+        // A start above 64 KiB is refused rather than cut to its low half.
+        {":040000050001567828\n:00000001FF\n", 1, "старшая половина"},
+        {":0400000300011234B2\n:00000001FF\n", 1, "сегмент CS"},
     };
     for (const Bad& c : cases) {
         HexImage image;
