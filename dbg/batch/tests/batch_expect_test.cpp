@@ -141,4 +141,36 @@ TEST_F(BatchExpect, ExitStatusIsTheFirstThatApplies) {
     for (const Case& c : cases) EXPECT_EQ(run(c.args).status, c.status) << c.args;
 }
 
+TEST_F(BatchExpect, DefaultLimitAndTheOutsideRule) {
+    // An empty file: PC runs off into memory nothing was loaded to.
+    write_file(dir_.file("empty.bin"), {});
+    BatchResult b = run("empty.bin");
+    EXPECT_EQ(b.status, 2) << b.out << b.err;
+    EXPECT_NE(b.out.find("PC=0000 "), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("instructions=0 stop=outside"), std::string::npos) << b.out;
+    // NOP NOP then the bytes after the program; a loop that writes its own code runs it.
+    write_file(dir_.file("nops.bin"), {0x00, 0x00});
+    b = run("nops.bin");
+    EXPECT_NE(b.out.find("PC=0002 "), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("instructions=2 stop=outside"), std::string::npos) << b.out;
+    // --set bytes count as loaded; so does what the program writes before it jumps there.
+    b = run("--set [2]=76 nops.bin");
+    EXPECT_NE(b.out.find("stop=hlt"), std::string::npos) << b.out;
+    // MVI A,76h / STA 0010h / JMP 0010h: HLT written at 0010h, then run.
+    write_file(dir_.file("gen.bin"), {0x3E, 0x76, 0x32, 0x10, 0x00, 0xC3, 0x10, 0x00});
+    b = run("gen.bin");
+    EXPECT_NE(b.out.find("PC=0010 "), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("stop=hlt"), std::string::npos) << b.out;
+    // Without the rule the NOPs go on up to the limit, by default a thousand million instructions.
+    b = run("--no-outside --max 70000 nops.bin");
+    EXPECT_NE(b.out.find("instructions=70000 stop=limit"), std::string::npos) << b.out;
+    b = run("--no-outside empty.bin");
+    EXPECT_NE(b.out.find("instructions=1000000000 stop=limit"), std::string::npos) << b.out;
+    EXPECT_EQ(b.status, 2);
+    // A .com's CP/M page and its stack's return to 0000h are no outside run.
+    write_file(dir_.file("ret.com"), {0xC9});
+    b = run("ret.com");
+    EXPECT_NE(b.out.find("stop=warm-boot"), std::string::npos) << b.out;
+}
+
 }  // namespace
