@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <memory>
 
-#include "asm/ascii_case.h"
 #include "asm/asm_context.h"
 #include "asm/assembler.h"
 #include "asm/debug_file_writer.h"
@@ -15,6 +14,7 @@
 #include "asm/output_set.h"
 #include "asm/prn_file_writer.h"
 #include "asm/symbol_file_writer.h"
+#include "base/ascii_case.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "asm/item_reader.h"
 
-#include "asm/ascii_case.h"
 #include "asm/asm_context.h"
 #include "asm/keywords.h"
 #include "asm/mnemonics.h"
 #include "asm/number_word.h"
+#include "base/ascii_case.h"
 
 namespace {
 
 void classify_word(asm_context& ctx, item& it) {
     std::string original = it.text;
-    fold_to_lower(it.text);
+    for (char& c : it.text) c = ascii_lower(c);
     // Messages of the kit's language show the folded word.
     char* p = ctx.word_data();
     for (size_t i = 0; i < it.text.size(); ++i) p[i] = it.text[i];

@@ -4,13 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "asm/ascii_case.h"
 #include "asm/messages.h"
 #include "asm/mnemonics.h"
+#include "base/ascii_case.h"
 #include "base/cp866.h"
 #include "emu/disassembler.h"
 
 namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = ascii_upper(c);
+    return u;
+}
 
 // Every opcode's listing text and length, built from the instruction table:
 // the name, then "\t " and the first operand, then ",\t " and the second
@@ -21,10 +27,10 @@ struct expanded_table {
 
     void add(int opcode, const mnemonic_entry& in, std::string_view first = {}, std::string_view second = {}) {
         std::string& t = text[opcode];
-        t = ascii_uppered(in.name);
-        if (!first.empty()) t += "\t " + ascii_uppered(first);
+        t = upper(in.name);
+        if (!first.empty()) t += "\t " + upper(first);
         if (in.kind == form::mvi) t += ",";
-        if (!second.empty()) t += ",\t " + ascii_uppered(second);
+        if (!second.empty()) t += ",\t " + upper(second);
         length[opcode] = instruction_length(uint8_t(opcode));  // the processor's, from emu
     }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "asm/ascii_case.h"
 #include "asm/file_output_messages.h"
 #include "asm/messages.h"
+#include "base/ascii_case.h"
 
 namespace {
 

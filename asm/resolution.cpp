@@ -1,9 +1,9 @@
 #include "asm/resolution.h"
 
-#include "asm/ascii_case.h"
 #include "asm/operands.h"
 #include "asm/program_image.h"
 #include "asm/symbols.h"
+#include "base/ascii_case.h"
 
 namespace {
 

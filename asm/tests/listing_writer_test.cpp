@@ -13,6 +13,8 @@
 #include "asm/listing_writer.h"
 #include "assemble_support.h"
 #include "base/cp866.h"
+#include "emu/disassembler.h"
+#include "emu/instruction_facts.h"
 
 using asmtest::captured_output;
 using asmtest::read_file;
@@ -254,3 +256,16 @@ TEST(ListingWriter, DeviceIsNotReplaced) {
 }
 
 }  // namespace
+
+// The assembler's opcodes agree with emu's instruction set: the same
+// mnemonic for every opcode, none where emu has an unassigned one.
+TEST(ListingWriter, OpcodesAgreeWithTheProcessor) {
+    auto first_word = [](std::string_view t) { return std::string(t.substr(0, t.find_first_of(" \t"))); };
+    for (int op = 0; op < 256; ++op) {
+        listing_opcode l = listing_opcode_of(uint8_t(op));
+        EXPECT_EQ(l.length == 0, !opcode_assigned(uint8_t(op))) << op;
+        if (l.length == 0) continue;
+        EXPECT_EQ(first_word(l.text), first_word(instruction_info(uint8_t(op)).text)) << op;
+        EXPECT_EQ(l.length, instruction_length(uint8_t(op))) << op;
+    }
+}

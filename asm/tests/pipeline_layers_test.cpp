@@ -22,7 +22,6 @@ const std::map<std::string, int> kStage = {
     {"line_number", 0},
     {"messages", 0},
     {"message_catalogue", 0},
-    {"ascii_case", 0},
     {"keywords", 0},
     {"mnemonics", 0},
     {"number_word", 0},
