@@ -98,3 +98,16 @@ TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
     }
     EXPECT_GT(shown_keys, 0);
 }
+
+TEST(CommandTable, KeyNamesFollowTheKeyCodes) {
+    struct {
+        KeyCode key;
+        const char* name;
+    } const cases[] = {
+        {key::F1, "F1"},          {key::F10, "F10"},      {0x5400, "Shift+F1"},   {0x5F00, "Ctrl+F2"},
+        {key::CtrlF9, "Ctrl+F9"}, {0x6C00, "Alt+F5"},     {key::AltF9, "Alt+F9"}, {key::AltX, "Alt+X"},
+        {0x2F00, "Alt+V"},        {key::CtrlG, "Ctrl+G"}, {key::Enter, "Enter"},  {key::Down, "Down"},
+        {key_for_char('a'), ""},  {0x7200, ""},           {0x2F01, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_name(c.key), c.name) << std::hex << c.key;
+}
