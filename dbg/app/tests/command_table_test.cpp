@@ -4,10 +4,10 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "dbg/app/command_table.h"
 
@@ -35,6 +35,20 @@ bool names_key(const std::string& text, const std::string& name) {
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// A key as menus write it, in capitals: ALT+X, CTRL+F9, F7, ENTER.
+bool looks_like_key(const std::string& s) {
+    // t is not empty and holds letters and digits, or digits only.
+    const auto made_of = [](std::string_view t, bool digits_only) {
+        if (t.empty()) return false;
+        for (unsigned char c : t)
+            if (digits_only ? !std::isdigit(c) : !std::isalnum(c)) return false;
+        return true;
+    };
+    for (const std::string_view prefix : {"ALT+", "CTRL+"})
+        if (s.rfind(prefix, 0) == 0) return made_of(std::string_view(s).substr(prefix.size()), false);
+    return s == "ENTER" || (s.size() > 1 && s[0] == 'F' && made_of(std::string_view(s).substr(1), true));
 }
 
 }  // namespace
@@ -82,7 +96,6 @@ TEST(CommandTable, IdsAndKeysAreEachBoundOnce) {
 // A menu item that shows a key at its end ("···Alt+L ", "...F1 ") shows one
 // that runs it.
 TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
-    const std::regex looks_like_key("((ALT|CTRL)\\+[A-Z0-9]+|F[0-9]+|ENTER)");
     int shown_keys = 0;
     for (const Command& c : command_table()) {
         if (c.menu.title == 0) continue;
@@ -90,7 +103,7 @@ TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         const size_t cut = text.find_last_of(" .·");
         const std::string shown = text.substr(cut == std::string::npos ? 0 : cut + 1);
-        if (!std::regex_match(upper(shown), looks_like_key)) continue;
+        if (!looks_like_key(upper(shown))) continue;
         ++shown_keys;
         bool found = false;
         for (KeyCode k : c.keys) found = found || (k != 0 && upper(key_name(k)) == upper(shown));
