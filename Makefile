@@ -1,7 +1,9 @@
 # Wraps CMake: `make` builds into build/, programs in build/bin/.
 BUILD   ?= build
 PREFIX  ?= /usr/local
-JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Parallel jobs: one per core, capped by the memory available (about one per
+# 700 MB); `make JOBS=4` chooses.
+JOBS    ?= $(shell sh scripts/default-jobs.sh)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean \

@@ -1,10 +1,12 @@
 // The built mras program run in a temporary folder: the examples, broken
 // sources and failing outputs, with exit status, output and files left.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,69 @@ using result = asmtest::mras_result;
 using asmtest::run_mras;
 
 bool exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+
+// Runs body in a child process as the user "nobody"; its exit status, or -1
+// when the child could not become that user.
+template <class Body>
+int as_nobody(const Body& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const struct passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(255);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
+
+bool nobody_can_run(const std::string& program) {
+    return as_nobody([&] { return access(program.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
+}
+
+// The built mras as the user "nobody" can start it: itself, or a copy in the
+// current folder when the checkout is out of its reach (a private folder);
+// empty when neither will do.
+std::string mras_for_nobody() {
+    const std::string built = asmtest::mras_program();
+    if (nobody_can_run(built)) return built;
+    const std::string copy = std::filesystem::current_path() / "mras-copy";
+    std::error_code ec;
+    std::filesystem::copy_file(built, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || chmod(copy.c_str(), 0755) != 0 || !nobody_can_run(copy)) return {};
+    return copy;
+}
+
+// program run as "nobody" with args in the current folder: status and output.
+result run_as_nobody(const std::string& program, std::vector<std::string> args) {
+    int pipe_fd[2];
+    result r;
+    if (pipe(pipe_fd) != 0) return r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(pipe_fd[1], 1);
+        dup2(pipe_fd[1], 2);
+        close(pipe_fd[0]);
+        const struct passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_fd[1]);
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(pipe_fd[0], chunk, sizeof chunk)) > 0) r.output.append(chunk, size_t(n));
+    close(pipe_fd[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return r;
+}
 
 class MrasProgram : public ::testing::TestWithParam<const char*> {};
 
@@ -134,15 +199,23 @@ TEST(DriverProgram, ExistingOutputThatCannotBeReplacedStaysAsItWas) {
     EXPECT_EQ(read_file("p.lst/inside"), "kept");
     EXPECT_FALSE(exists("p.dbg"));
     // A read-only file of either name (permissions do not bind root: the
-    // run is made as another user then).
+    // run is made as another user then, on a copy of mras when the checkout
+    // is out of that user's reach).
     ASSERT_EQ(chmod(".", 0777), 0);
+    std::string program;
+    if (geteuid() == 0) {
+        program = mras_for_nobody();
+        if (program.empty())
+            GTEST_SKIP() << "read-only outputs not tried: the user nobody can run neither " << asmtest::mras_program()
+                         << " nor a copy of it in " << dir.path();
+    }
     for (const char* locked : {"q.lst", "q.dbg"}) {
         write_file("q.asm", "nop\n");
         write_file("q.lst", "old listing");
         write_file("q.dbg", "old debug file");
         for (const char* other : {"q.lst", "q.dbg"}) ASSERT_EQ(chmod(other, 0666), 0);
         ASSERT_EQ(chmod(locked, 0444), 0);
-        r = run_mras({"q.asm"}, {.unprivileged = true});
+        r = program.empty() ? run_mras({"q.asm"}) : run_as_nobody(program, {"q.asm"});
         EXPECT_EQ(r.status, 1) << locked;
         EXPECT_NE(r.output.find(std::string("can't open file '") + locked + "'"), std::string::npos) << r.output;
         EXPECT_EQ(read_file("q.lst"), "old listing") << locked;

@@ -84,17 +84,15 @@ const Command kCommands[] = {
     {c::code_down,            scroll_down,         K{key::Down},                {},  "окно кода на одну команду вниз"},
 };
 
+// The keys that are no letter and no function key, by name.
 const struct {
     KeyCode key;
     const char* name;
 } kKeyNames[] = {
-    {key::F1, "F1"},         {key::F3, "F3"},         {key::F4, "F4"},         {key::F7, "F7"},
-    {key::F8, "F8"},         {key::F9, "F9"},         {key::F10, "F10"},       {key::CtrlF8, "Ctrl+F8"},
-    {key::CtrlF9, "Ctrl+F9"}, {key::AltF4, "Alt+F4"}, {key::AltF8, "Alt+F8"}, {key::AltF9, "Alt+F9"},
-    {key::CtrlG, "Ctrl+G"},  {key::AltC, "Alt+C"},    {key::AltF, "Alt+F"},    {key::AltG, "Alt+G"},
-    {key::AltL, "Alt+L"},    {key::AltM, "Alt+M"},    {key::AltO, "Alt+O"},    {key::AltP, "Alt+P"},
-    {key::AltQ, "Alt+Q"},    {key::AltR, "Alt+R"},    {key::AltS, "Alt+S"},    {key::AltX, "Alt+X"},
-    {key::Enter, "Enter"},   {key::Up, "Up"},         {key::Down, "Down"},
+    {key::Enter, "Enter"}, {key::Esc, "Esc"},     {key::Tab, "Tab"},       {key::Backspace, "Backspace"},
+    {key::Space, "Space"}, {key::Up, "Up"},       {key::Down, "Down"},     {key::Left, "Left"},
+    {key::Right, "Right"}, {key::PgUp, "PgUp"},   {key::PgDn, "PgDn"},     {key::Home, "Home"},
+    {key::End, "End"},     {key::Ins, "Ins"},     {key::Del, "Del"},
 };
 // clang-format on
 
@@ -120,9 +118,27 @@ size_t text_width(const std::string& s) {
 
 std::span<const Command> command_table() { return kCommands; }
 
+// Names follow the PC keyboard's codes: F1-F10 plain, with Shift, Ctrl and
+// Alt at scan codes 3Bh, 54h, 5Eh and 68h; Alt+letter is the letter's scan
+// code alone, Ctrl+letter its scan code with the control character.
 std::string key_name(KeyCode key) {
     for (const auto& k : kKeyNames)
         if (k.key == key) return k.name;
+    const uint8_t scan = key >> 8, ch = key & 0xFF;
+    if (ch == 0) {
+        const struct {
+            uint8_t first_scan;
+            const char* prefix;
+        } banks[] = {{0x3B, ""}, {0x54, "Shift+"}, {0x5E, "Ctrl+"}, {0x68, "Alt+"}};
+        for (const auto& b : banks)
+            if (scan >= b.first_scan && scan < b.first_scan + 10)
+                return b.prefix + ("F" + std::to_string(scan - b.first_scan + 1));
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (key_for_char(static_cast<uint8_t>(letter)) >> 8 != scan) continue;
+        if (ch == 0) return std::string("Alt+") + letter;
+        if (ch == letter - 'A' + 1) return std::string("Ctrl+") + letter;
+    }
     return {};
 }
 

@@ -4,8 +4,8 @@
 // kept equal by a test) all come from this table.
 //
 // A new command: an id in command_ids.h, its function (commands.h or
-// run_control.h), and one row in kCommands (command_table.cpp). A new key
-// also needs its code in tui/keys.h and its name in kKeyNames.
+// run_control.h), and one row in kCommands (command_table.cpp). A key not
+// yet used needs its code in tui/keys.h; its name follows from the code.
 #pragma once
 
 #include <array>

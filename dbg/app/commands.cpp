@@ -167,10 +167,10 @@ void start_point(Debugger& d) {
     if (d.code) code_window_start_point_command(*d.code, d.last_start_point);
 }
 void stop_at_start(Debugger& d) {
-    if (d.code) code_window_set_stop_at_start(*d.code, 1);
+    if (d.code) code_window_set_stop_at_start(*d.code, true);
 }
 void allow_above_start(Debugger& d) {
-    if (d.code) code_window_set_stop_at_start(*d.code, 0);
+    if (d.code) code_window_set_stop_at_start(*d.code, false);
 }
 
 void save_state(Debugger& d) {

@@ -60,5 +60,5 @@ bool ask_start_address(const char* prompt, uint16_t& value);
 // now or at an earlier use (last_accepted, kept by the caller), start_point
 // and top_line become it and the window is drawn from it.
 void code_window_start_point_command(CodeWindow& w, std::optional<uint16_t>& last_accepted);
-// The stop (1) and allow (0) commands; nothing is redrawn.
-inline void code_window_set_stop_at_start(CodeWindow& w, uint16_t stop) { w.model->code.stop_at_start = stop ? 1 : 0; }
+// The stop (true) and allow (false) commands; nothing is redrawn.
+inline void code_window_set_stop_at_start(CodeWindow& w, bool stop) { w.model->code.stop_at_start = stop ? 1 : 0; }

@@ -67,7 +67,7 @@ void move_cursor(MemoryWindow& w, int new_cursor) {
 
 void scroll_to(MemoryWindow& w, unsigned new_top) {
     w.top = static_cast<uint16_t>(new_top);
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     memory_window_draw_cursor(w, kCursor);
     memory_window_snapshot(w);
 }
@@ -79,13 +79,13 @@ void step_right(MemoryWindow& w) {
 
 void address_box(MemoryWindow& w) {
     static const std::string prompt = cp866::from_utf8(" Введите адрес: ");
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 33, prompt, 4, 38, 12, 5});
     if (v) {
         w.top = *v;
         w.cursor = 0;
     }
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     memory_window_draw_cursor(w, kCursor);
     memory_window_snapshot(w);
 }
@@ -93,13 +93,13 @@ void address_box(MemoryWindow& w) {
 // Ctrl+G: the dump moves to a label or an address; a text that names
 // neither says so on the help row until the next key.
 bool goto_box(MemoryWindow& w) {
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     const GotoAnswer a = ask_goto(w.model->symbols);
     if (a.address) {
         w.top = *a.address;
         w.cursor = 0;
     }
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     memory_window_draw_cursor(w, kCursor);
     memory_window_snapshot(w);
     if (!a.given || a.address) return false;
@@ -111,7 +111,7 @@ void value_box(MemoryWindow& w) {
     static const std::string prompt = cp866::from_utf8("Введите значение:");
     std::optional<uint16_t> v = run_value_box({10, 28, 13, 52, 11, 32, prompt, 2, 39, 12, 3});
     if (v) write_byte(w.model->memory, address_at(w, w.cursor), *v & 0xFF);
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     memory_window_draw_cursor(w, kCursor);
 }
 
@@ -160,7 +160,7 @@ MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing)
     if (model.memory.unavailable) return w;
     window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
     draw_static_parts();
-    memory_window_show(*w, 0, 1);
+    memory_window_show(*w);
     return w;
 }
 
@@ -176,9 +176,14 @@ void memory_window_refresh(MemoryWindow& w, Snapshot snapshot) {
     if (snapshot == Snapshot::take) memory_window_snapshot(w);
 }
 
-void memory_window_show(MemoryWindow& w, uint16_t address, int keep) {
+void memory_window_show(MemoryWindow& w) {
     if (!has_memory(w)) return;
-    if (keep != 1) w.top = address;
+    draw_dump(w, false);
+}
+
+void memory_window_show_from(MemoryWindow& w, uint16_t address) {
+    if (!has_memory(w)) return;
+    w.top = address;
     draw_dump(w, false);
 }
 
@@ -200,7 +205,7 @@ void memory_window_edit(MemoryWindow& w) {
     if (w.cursor >= kMemoryBytes) w.cursor = 0;
     put_editor_help(help);
     memory_window_snapshot(w);
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
     memory_window_draw_cursor(w, kCursor);
     int nibble = 0;
     bool message = false;  // the help row holds a message until the next key
@@ -250,5 +255,5 @@ void memory_window_edit(MemoryWindow& w) {
         default: break;
         }
     }
-    memory_window_show(w, 0, 1);
+    memory_window_show(w);
 }

@@ -30,9 +30,10 @@ void memory_window_destroy(MemoryWindow* w, Disposal disposal);
 // The drawing the debugger uses after steps and loads: changed bytes in 3Fh,
 // then a new snapshot with Snapshot::take. Draws nothing without memory.
 void memory_window_refresh(MemoryWindow& w, Snapshot snapshot);
-// Draws the whole dump in 30h without comparison; keep 1 keeps top, keep 0
-// moves top to address first.
-void memory_window_show(MemoryWindow& w, uint16_t address, int keep);
+// Draws the whole dump in 30h without comparison: from top, or with top
+// moved to address first.
+void memory_window_show(MemoryWindow& w);
+void memory_window_show_from(MemoryWindow& w, uint16_t address);
 // The memory becomes the reference for the next refresh (the model's snapshot).
 void memory_window_snapshot(MemoryWindow& w);
 // Draws the byte under the cursor in attribute and top + cursor in the

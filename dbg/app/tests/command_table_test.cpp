@@ -4,10 +4,10 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "dbg/app/command_table.h"
 
@@ -35,6 +35,20 @@ bool names_key(const std::string& text, const std::string& name) {
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// A key as menus write it, in capitals: ALT+X, CTRL+F9, F7, ENTER.
+bool looks_like_key(const std::string& s) {
+    // t is not empty and holds letters and digits, or digits only.
+    const auto made_of = [](std::string_view t, bool digits_only) {
+        if (t.empty()) return false;
+        for (unsigned char c : t)
+            if (digits_only ? !std::isdigit(c) : !std::isalnum(c)) return false;
+        return true;
+    };
+    for (const std::string_view prefix : {"ALT+", "CTRL+"})
+        if (s.rfind(prefix, 0) == 0) return made_of(std::string_view(s).substr(prefix.size()), false);
+    return s == "ENTER" || (s.size() > 1 && s[0] == 'F' && made_of(std::string_view(s).substr(1), true));
 }
 
 }  // namespace
@@ -82,7 +96,6 @@ TEST(CommandTable, IdsAndKeysAreEachBoundOnce) {
 // A menu item that shows a key at its end ("···Alt+L ", "...F1 ") shows one
 // that runs it.
 TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
-    const std::regex looks_like_key("((ALT|CTRL)\\+[A-Z0-9]+|F[0-9]+|ENTER)");
     int shown_keys = 0;
     for (const Command& c : command_table()) {
         if (c.menu.title == 0) continue;
@@ -90,11 +103,24 @@ TEST(CommandTable, KeyShownInAMenuItemRunsIt) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         const size_t cut = text.find_last_of(" .·");
         const std::string shown = text.substr(cut == std::string::npos ? 0 : cut + 1);
-        if (!std::regex_match(upper(shown), looks_like_key)) continue;
+        if (!looks_like_key(upper(shown))) continue;
         ++shown_keys;
         bool found = false;
         for (KeyCode k : c.keys) found = found || (k != 0 && upper(key_name(k)) == upper(shown));
         EXPECT_TRUE(found) << c.menu.text << " shows " << shown;
     }
     EXPECT_GT(shown_keys, 0);
+}
+
+TEST(CommandTable, KeyNamesFollowTheKeyCodes) {
+    struct {
+        KeyCode key;
+        const char* name;
+    } const cases[] = {
+        {key::F1, "F1"},          {key::F10, "F10"},      {0x5400, "Shift+F1"},   {0x5F00, "Ctrl+F2"},
+        {key::CtrlF9, "Ctrl+F9"}, {0x6C00, "Alt+F5"},     {key::AltF9, "Alt+F9"}, {key::AltX, "Alt+X"},
+        {0x2F00, "Alt+V"},        {key::CtrlG, "Ctrl+G"}, {key::Enter, "Enter"},  {key::Down, "Down"},
+        {key_for_char('a'), ""},  {0x7200, ""},           {0x2F01, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_name(c.key), c.name) << std::hex << c.key;
 }

@@ -245,7 +245,7 @@ TEST(CodeWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
     CodeWindow* w = code_window_create(screen.model, nullptr);
     ASSERT_NE(w, nullptr);
-    code_window_set_stop_at_start(*w, 0);
+    code_window_set_stop_at_start(*w, false);
     EXPECT_EQ(screen.model.code.stop_at_start, 0);
     code_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(2, 5, 31), std::string(27, ' '));

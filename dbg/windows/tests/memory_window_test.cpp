@@ -42,7 +42,7 @@ TEST_F(MemoryWindowTest, CreationDrawsFrameTitleFieldAndDump) {
 TEST_F(MemoryWindowTest, DumpWrapsAtTheTopOfMemory) {
     write_byte(screen.model.memory, 0xFFFF, 0xAB);
     write_byte(screen.model.memory, 0x0000, 0xCD);
-    memory_window_show(w, 0xFFF0, 0);
+    memory_window_show_from(w, 0xFFF0);
     EXPECT_EQ(screen_text(3, 60, 71), "Текущий:FFF0");
     EXPECT_EQ(row_text(0), "FFF0:00─00─00─00");
     EXPECT_EQ(row_text(3), "FFFC:00─00─00─AB");
