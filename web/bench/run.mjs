@@ -141,7 +141,7 @@ async function inShippedPage(browser) {
 }
 
 const nat = native();
-const chromium = await launch();
+const chromium = await launch(process.env.KIT_CHROMIUM_FLAGS ? process.env.KIT_CHROMIUM_FLAGS.split(" ") : []);
 try {
   const bench = await inBenchPage(chromium.browser);
   const shipped = await inShippedPage(chromium.browser);
