@@ -5,7 +5,7 @@
 #include "dbg/app/command_table.h"
 #include "dbg/app/debugger.h"
 #include "dbg/batch/batch_main.h"
-#include "tui/terminal_backend.h"
+#include "tui/host.h"
 #include "tui/terminal_guard.h"
 
 namespace {
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         std::fputs(kVersion, stdout);
         return written(stdout);
     }
-    // The one place that knows the screen is a terminal.
-    scr_set_backend(terminal_backend());
+    // The one place that chooses the screen: the host's (the terminal, or
+    // the page in the browser build).
+    scr_set_backend(host_default_backend());
     return debugger_main(argc, argv);
 }

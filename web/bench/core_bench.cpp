@@ -9,6 +9,8 @@
 
 #include "emu/bench/loop_program.h"
 #include "emu/fast_run.h"
+#include "emu/run_marks.h"
+#include "emu/throttled_poll.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -22,16 +24,25 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < loop.code.size(); ++i) write_byte(m, uint16_t(i), loop.code[i]);
     MachineState s;
     machine_reset(s);
-    BreakpointMap breakpoints;
-    breakpoint_map_clear(breakpoints);
+    static RunMarks marks;
+    run_marks_clear(marks);
+    // In slices between key tests, as the debugger's run takes it.
     const auto start = std::chrono::steady_clock::now();
-    const RunResult r = fast_run(s, m, breakpoints, [] { return false; }, model);
+    ThrottledPoll poll([] { return false; });
+    uint64_t instructions = 0;
+    FastRun r;
+    do {
+        r = fast_run(s, m, marks, poll.interval(), model);
+        instructions += r.instructions;
+        if (r.end == RunEnd::counted) poll.expired();
+    } while (r.end == RunEnd::counted);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     memory_destroy(m);
-    if (r.instructions != loop.instructions || s.cycle_count != uint32_t(loop.states) || s.PC != loop.hlt_address) {
+    if (r.end != RunEnd::stayed || instructions != loop.instructions || s.cycle_count != uint32_t(loop.states) ||
+        s.PC != loop.hlt_address) {
         std::fprintf(stderr, "core_bench: wrong instruction or state count\n");
         return 1;
     }
-    std::printf("%llu %llu %.6f\n", (unsigned long long)r.instructions, (unsigned long long)loop.states, seconds);
+    std::printf("%llu %llu %.6f\n", (unsigned long long)instructions, (unsigned long long)loop.states, seconds);
     return 0;
 }

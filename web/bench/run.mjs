@@ -112,12 +112,16 @@ async function inShippedPage(browser) {
     await page.waitForFunction(() => window.kitReady === true);
     const ctrlF9 = { code: "F9", key: "F9", ctrlKey: true, bubbles: true };
     const esc = { code: "Escape", key: "Escape", bubbles: true };
-    // Ctrl+F9 to the HLT of the loop.
-    await debugSource(page, "loop.asm", kLoopSource);
-    const ms = await keyUntilStatus(page, ctrlF9, "HLT", 0);
-    const runMips = mips(kInstructions, ms / 1000);
-    await page.evaluate(() => sendKey("KeyX", "x", 4));
-    await page.waitForFunction(() => !page.debugger);
+    // Ctrl+F9 to the HLT of the loop, the best of three debugger sessions
+    // (the first may run before the browser's optimising compiler is done).
+    let runMips = 0;
+    for (let i = 0; i < 3; ++i) {
+      await debugSource(page, "loop.asm", kLoopSource);
+      const ms = await keyUntilStatus(page, ctrlF9, "HLT", 0);
+      runMips = Math.max(runMips, mips(kInstructions, ms / 1000));
+      await page.evaluate(() => sendKey("KeyX", "x", 4));
+      await page.waitForFunction(() => !page.debugger);
+    }
     // A key during a full-speed run of a loop without end.
     await debugSource(page, "spin.asm", kSpinSource);
     const latencies = [];
@@ -141,7 +145,7 @@ async function inShippedPage(browser) {
 }
 
 const nat = native();
-const chromium = await launch();
+const chromium = await launch(process.env.KIT_CHROMIUM_FLAGS ? process.env.KIT_CHROMIUM_FLAGS.split(" ") : []);
 try {
   const bench = await inBenchPage(chromium.browser);
   const shipped = await inShippedPage(chromium.browser);
@@ -150,7 +154,7 @@ try {
   console.log(`${fmt(ys)}  yardstick (computed goto), emcc, Chromium`);
   console.log(`${fmt(bench.kit.mips)}  run core, kit's model, emcc, Chromium     ${(bench.kit.mips / ys).toFixed(2)} x yardstick`);
   console.log(`${fmt(bench.exact.mips)}  run core, exact model, emcc, Chromium   ${(bench.exact.mips / ys).toFixed(2)} x yardstick`);
-  console.log(`${fmt(shipped.runMips)}  mrdb in the page, Ctrl+F9 to HLT (screen included)   ${(shipped.runMips / ys).toFixed(2)} x yardstick`);
+  console.log(`${fmt(shipped.runMips)}  mrdb in the page, Ctrl+F9 to HLT, best of 3 (screen included)   ${(shipped.runMips / ys).toFixed(2)} x yardstick`);
   console.log(`${fmt(nat.ys)}  yardstick, g++ -O2, native                 wasm/native ${(ys / nat.ys).toFixed(2)}`);
   console.log(`${fmt(nat.mrdb)}  mrdb --batch, native (process included)    run core in Chromium / native mrdb ${(bench.kit.mips / nat.mrdb).toFixed(2)}`);
   const sorted = [...shipped.latencies].sort((a, b) => a - b);

@@ -22,34 +22,22 @@ struct Outcome {
 };
 
 Outcome interpret() {
-    static void* const handlers[256] = {
-#define BAD &&bad
-#define ROW16 BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD
-        // 00-0F: DCR B at 05, MVI B at 06, DCR C at 0D, MVI C at 0E
-        BAD, BAD, BAD, BAD, BAD, &&dcr_b, &&mvi_b, BAD, BAD, BAD, BAD, BAD, BAD, &&dcr_c, &&mvi_c, BAD,
-        // 10-1F: LXI D at 11, DCX D at 1B
-        BAD, &&lxi_d, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, &&dcx_d, BAD, BAD, BAD, BAD,
-        ROW16, ROW16, ROW16, ROW16, ROW16,
-        // 70-7F: HLT at 76, MOV A,D at 7A
-        BAD, BAD, BAD, BAD, BAD, BAD, &&hlt, BAD, BAD, BAD, &&mov_a_d, BAD, BAD, BAD, BAD, BAD,
-        ROW16, ROW16, ROW16,
-        // B0-BF: ORA E at B3
-        BAD, BAD, BAD, &&ora_e, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD,
-        // C0-CF: JNZ at C2
-        BAD, BAD, &&jnz, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD, BAD,
-        ROW16, ROW16, ROW16,
-#undef ROW16
-#undef BAD
-    };
+    static void* handlers[256];
+    if (!handlers[0]) {
+        for (void*& h : handlers) h = &&bad;
+        handlers[0x05] = &&dcr_b, handlers[0x06] = &&mvi_b, handlers[0x0D] = &&dcr_c, handlers[0x0E] = &&mvi_c;
+        handlers[0x11] = &&lxi_d, handlers[0x1B] = &&dcx_d, handlers[0x76] = &&hlt, handlers[0x7A] = &&mov_a_d;
+        handlers[0xB3] = &&ora_e, handlers[0xC2] = &&jnz;
+    }
     uint16_t pc = 0;
     uint8_t a = 0, b = 0, c = 0, d = 0, e = 0;
     uint8_t result = 0;  // the last result that set S, Z and P
     bool ac = false;
     uint64_t instructions = 0, cycles = 0;
 #define NEXT goto* handlers[memory[pc]]
-#define DONE(n) \
+#define DONE(n)     \
     ++instructions; \
-    cycles += (n); \
+    cycles += (n);  \
     NEXT
     NEXT;
 mvi_b:
@@ -115,7 +103,7 @@ int main(int argc, char** argv) {
     }
     const uint8_t outer = uint8_t(std::atoi(argv[1])), middle = uint8_t(std::atoi(argv[2]));
     const uint8_t loop[] = {0x0E, outer, 0x06, middle, 0x11, 0x00, 0x00, 0x1B, 0x7A, 0xB3, 0xC2,
-                            0x07, 0x00, 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76};
+                            0x07, 0x00,  0x05, 0xC2,   0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76};
     for (size_t i = 0; i < sizeof loop; ++i) memory[i] = loop[i];
     const auto start = std::chrono::steady_clock::now();
     const Outcome o = interpret();

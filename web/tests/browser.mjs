@@ -32,11 +32,11 @@ export function chromiumPath() {
 }
 
 // Chromium with a new empty profile that is removed at close.
-export async function launch() {
+export async function launch(extra = []) {
   const profile = mkdtempSync(join(tmpdir(), "kit-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-                "--window-size=1600,1000"];
+                "--window-size=1600,1000", ...extra];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
                                            defaultViewport: { width: 1600, height: 1000 } });

@@ -161,6 +161,22 @@ test("a first session in the page", async t => {
     await waitRegister(page, "C", "07");
   });
 
+  await t.test("help and the load picker work on the browser's files", async () => {
+    await page.focus("#screen");
+    await page.keyboard.press("F1");
+    await until(page, () => document.querySelector("#screen").textContent.includes("ОТЛАДЧИК-СИМУЛЯТОР mrdb"), null,
+                "the help text").catch(async e => { throw new Error(`${e.message}:\n${(await screenLines(page)).join("\n")}`); });
+    await page.keyboard.press("Escape");
+    await until(page, () => !document.querySelector("#screen").textContent.includes("ОТЛАДЧИК-СИМУЛЯТОР"), null, "help closed");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("KeyL");
+    await page.keyboard.up("Alt");
+    await until(page, () => /first\s+dbg/.test(document.querySelector("#screen").textContent), null, "first.dbg in the picker")
+      .catch(async e => { throw new Error(`${e.message}:\n${(await screenLines(page)).join("\n")}`); });
+    await page.keyboard.press("Escape");
+    await waitRegister(page, "PC", "000B");
+  });
+
   await t.test("the downloaded listing is the native mras's", async () => {
     const cdp = await page.target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: work });
