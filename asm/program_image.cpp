@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-program_image::program_image()
-    : memory_(new uint8_t[65536]()), owner_(new line_number[65536]()), reserved_(new uint8_t[65536]()) {}
+program_image::program_image() = default;
 
 bool program_image::place(uint8_t byte, bool reserved, source_pos at, const message_sink& out) {
     const uint16_t a = here_;
@@ -13,16 +12,18 @@ bool program_image::place(uint8_t byte, bool reserved, source_pos at, const mess
         say<msg::code_image_full>(out, at, code_image_size, runs_.front().line, at.line);
         return false;
     }
-    if (owner_[a] != 0) {
+    page& p = page_of(a);
+    const uint8_t i = uint8_t(a & 0xFF);
+    if (p.owner[i] != 0) {
         char address[8];
         std::snprintf(address, sizeof address, "%04Xh", unsigned(a));
-        say<msg::code_overlaps>(out, at, address, owner_[a]);
+        say<msg::code_overlaps>(out, at, address, p.owner[i]);
         return false;
     }
     const line_number line = at.line > 0 ? at.line : 1;
-    owner_[a] = line;
-    memory_[a] = byte;
-    reserved_[a] = reserved;
+    p.owner[i] = line;
+    p.memory[i] = byte;
+    p.reserved[i] = reserved;
     ++placed_;
     low_ = std::min(low_, a);
     high_ = std::max(high_, a);
@@ -70,14 +71,14 @@ void program_image::finish() const {
     // longest run of free addresses.
     uint32_t best = 0, best_end = 0, run = 0;
     for (uint32_t a = 0; a < 65536; ++a) {
-        run = owner_[a] == 0 ? run + 1 : 0;
+        run = owner(uint16_t(a)) == 0 ? run + 1 : 0;
         if (run > best) best = run, best_end = a;
     }
     // A run of free addresses at the top continues into one at the bottom.
     uint32_t top = 0;
-    while (top < 65536 && owner_[65535 - top] == 0) ++top;
+    while (top < 65536 && owner(uint16_t(65535 - top)) == 0) ++top;
     uint32_t bottom = 0;
-    while (bottom < 65536 && owner_[bottom] == 0) ++bottom;
+    while (bottom < 65536 && owner(uint16_t(bottom)) == 0) ++bottom;
     if (top + bottom > best) best = top + bottom, best_end = bottom - 1;
     start_ = uint16_t(best_end + 1);
     length_ = uint16_t(65536 - best);
@@ -95,7 +96,7 @@ uint16_t program_image::length() const {
 
 void program_image::copy_image(uint8_t* code_image) const {
     finish();
-    for (uint32_t i = 0; i < length_; ++i) code_image[i] = memory_[uint16_t(start_ + i)];
+    for (uint32_t i = 0; i < length_; ++i) code_image[i] = byte_at(uint16_t(start_ + i));
 }
 
 uint16_t program_image::copy_lines(line_entry* table) const {
@@ -114,12 +115,12 @@ std::vector<std::pair<uint16_t, uint16_t>> program_image::gaps() const {
     uint32_t i = 0;
     while (i < length_) {
         const uint16_t a = uint16_t(start_ + i);
-        if (owner_[a] != 0 && !reserved_[a]) {
+        if (is_data(a)) {
             ++i;
             continue;
         }
         uint32_t from = i;
-        while (i < length_ && (owner_[uint16_t(start_ + i)] == 0 || reserved_[uint16_t(start_ + i)])) ++i;
+        while (i < length_ && !is_data(uint16_t(start_ + i))) ++i;
         list.push_back({uint16_t(from), uint16_t(i - from)});
     }
     return list;

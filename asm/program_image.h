@@ -51,8 +51,11 @@ public:
     // counter; false after the message when the table is full.
     bool add_entry(source_pos at, const message_sink& out);
     // Fills in a byte placed earlier (a value known only at the end).
-    void patch(uint16_t address, uint8_t byte) { memory_[address] = byte; }
-    uint8_t byte_at(uint16_t address) const { return memory_[address]; }
+    void patch(uint16_t address, uint8_t byte) { page_of(address).memory[address & 0xFF] = byte; }
+    uint8_t byte_at(uint16_t address) const {
+        const page* p = pages_[address >> 8].get();
+        return p ? p->memory[address & 0xFF] : 0;
+    }
 
     // After the pass: the image runs from start() for length() bytes over
     // every address placed (gaps between are zeros). It begins at the
@@ -78,9 +81,30 @@ private:
     bool place(uint8_t byte, bool reserved, source_pos at, const message_sink& out);
     void finish() const;
 
-    std::unique_ptr<uint8_t[]> memory_;
-    std::unique_ptr<line_number[]> owner_;  // the line that placed each address; 0: free
-    std::unique_ptr<uint8_t[]> reserved_;
+    // 256 addresses, made when the first of them is placed: a program
+    // touches few of the 256 pages.
+    struct page {
+        uint8_t memory[256] = {};
+        bool reserved[256] = {};
+        line_number owner[256] = {};  // the line that placed each address; 0: free
+    };
+    page& page_of(uint16_t address) {
+        std::unique_ptr<page>& p = pages_[address >> 8];
+        if (!p) p = std::make_unique<page>();
+        return *p;
+    }
+    line_number owner(uint16_t address) const {
+        const page* p = pages_[address >> 8].get();
+        return p ? p->owner[address & 0xFF] : 0;
+    }
+    bool reserved(uint16_t address) const {
+        const page* p = pages_[address >> 8].get();
+        return p && p->reserved[address & 0xFF];
+    }
+    // Placed and not reserved: a byte of data.
+    bool is_data(uint16_t address) const { return owner(address) != 0 && !reserved(address); }
+
+    std::unique_ptr<page> pages_[256];
     std::vector<placed_run> runs_;
     std::vector<entry> entries_;
     uint32_t placed_ = 0;
