@@ -300,21 +300,15 @@ async function startDebugger(dbgName) {
     cursor: () => instance._kit_web_cursor(),
     text: () => instance.UTF8ToString(instance._kit_web_text()),
   };
-  let lastTakeBack = 0;
   const started = await startProgram(createMrdb, "mrdb", dbgName ? [dbgName] : [], {
     print() {}, printErr: t => console.log(t),
-    kitPresented() {
-      if (!instance) return;
-      view.changed();
-      // What the debugger saved (mrdb.cfg) is kept while it runs.
-      const now = performance.now();
-      if (now - lastTakeBack > 2000) {
-        lastTakeBack = now;
-        if (page.store.takeBack(instance, instance.kitCopied)) refreshFiles();
-      }
-    },
+    kitPresented() { if (instance) view.changed(); },
     preRun: [m => { instance = m; }],
   });
+  // What the debugger writes (mrdb.cfg) is kept while it runs, not only at its end.
+  const keeper = setInterval(() => {
+    if (page.store.takeBack(instance, instance.kitCopied)) refreshFiles();
+  }, 1000);
   instance = started.instance;
   source.glyphs = [];
   for (let b = 0; b < 256; ++b) source.glyphs.push(String.fromCodePoint(instance._kit_web_glyph(b)));
@@ -322,6 +316,7 @@ async function startDebugger(dbgName) {
   view.attach(source);
   $("screen").focus();
   const status = await started.done;
+  clearInterval(keeper);
   view.detach();
   page.debugger = null;
   page.store.takeBack(instance, instance.kitCopied);
