@@ -214,8 +214,15 @@ async function startProgram(create, wasmName, args, options) {
   return { instance, done };
 }
 
+// One program at a time: says so when another still runs.
+function busy() {
+  if (!page.busy) return false;
+  setStatus(page.debugger ? "Сначала закройте отладчик (Alt+X)" : "Подождите: программа ещё работает");
+  return true;
+}
+
 async function assemble() {
-  if (page.busy || !page.current) return;
+  if (busy() || !page.current) return;
   if (!/\.asm$/i.test(page.current)) { $("asm-output").textContent = "Выберите файл .asm"; return; }
   page.busy = true;
   saveEditor();
@@ -281,7 +288,7 @@ function sendKey(code, key, mods) {
 }
 
 async function startDebugger(dbgName) {
-  if (page.busy) return;
+  if (busy()) return;
   page.busy = true;
   saveEditor();
   setStatus("Отладка");
@@ -293,21 +300,15 @@ async function startDebugger(dbgName) {
     cursor: () => instance._kit_web_cursor(),
     text: () => instance.UTF8ToString(instance._kit_web_text()),
   };
-  let lastTakeBack = 0;
   const started = await startProgram(createMrdb, "mrdb", dbgName ? [dbgName] : [], {
     print() {}, printErr: t => console.log(t),
-    kitPresented() {
-      if (!instance) return;
-      view.changed();
-      // What the debugger saved (mrdb.cfg) is kept while it runs.
-      const now = performance.now();
-      if (now - lastTakeBack > 2000) {
-        lastTakeBack = now;
-        if (page.store.takeBack(instance, instance.kitCopied)) refreshFiles();
-      }
-    },
+    kitPresented() { if (instance) view.changed(); },
     preRun: [m => { instance = m; }],
   });
+  // What the debugger writes (mrdb.cfg) is kept while it runs, not only at its end.
+  const keeper = setInterval(() => {
+    if (page.store.takeBack(instance, instance.kitCopied)) refreshFiles();
+  }, 1000);
   instance = started.instance;
   source.glyphs = [];
   for (let b = 0; b < 256; ++b) source.glyphs.push(String.fromCodePoint(instance._kit_web_glyph(b)));
@@ -315,6 +316,7 @@ async function startDebugger(dbgName) {
   view.attach(source);
   $("screen").focus();
   const status = await started.done;
+  clearInterval(keeper);
   view.detach();
   page.debugger = null;
   page.store.takeBack(instance, instance.kitCopied);
@@ -379,7 +381,14 @@ async function main() {
   $("new-name").addEventListener("keydown", e => { if (e.key === "Enter") create(); });
   $("screen").addEventListener("keydown", e => {
     if (!page.debugger) return;
-    if (sendKey(e.code, e.key, modifiers(e))) e.preventDefault();
+    // A lone Alt would open the browser's own menu on some systems.
+    if (sendKey(e.code, e.key, modifiers(e)) || e.key === "Alt") e.preventDefault();
+  });
+  $("screen").addEventListener("keyup", e => { if (page.debugger && e.key === "Alt") e.preventDefault(); });
+  // What is not yet in IndexedDB goes there before the page is left.
+  addEventListener("pagehide", () => page.store.sync(false).catch(() => {}));
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") page.store.sync(false).catch(() => {});
   });
   setStatus("Готово");
   window.kitReady = true;

@@ -177,6 +177,29 @@ test("a first session in the page", async t => {
     await waitRegister(page, "PC", "000B");
   });
 
+  await t.test("the saved state reaches the user's files", async () => {
+    // F10, along the bar to «Опции», down its list to the save item, Enter.
+    const highlighted = () => page.$$eval("#screen .row span", spans => spans
+      .filter(s => s.style.background === "rgb(0, 0, 0)" && s.textContent.trim()).map(s => s.textContent).join("|"));
+    await page.focus("#screen");
+    await page.keyboard.press("F10");
+    for (let i = 0; i < 6 && !(await highlighted()).includes("Опции"); ++i) {
+      await page.keyboard.press("ArrowRight");
+      await sleep(50);
+    }
+    assert.match(await highlighted(), /Опции/);
+    await page.keyboard.press("Enter");
+    for (let i = 0; i < 12 && !(await highlighted()).includes("Сохранить"); ++i) {
+      await page.keyboard.press("ArrowDown");
+      await sleep(50);
+    }
+    assert.match(await highlighted(), /Сохранить состояние/);
+    await page.keyboard.press("Enter");
+    await until(page, () => [...document.querySelectorAll("#files .name")].some(b => b.textContent === "mrdb.cfg"),
+                null, "mrdb.cfg listed");
+    await waitRegister(page, "PC", "000B");
+  });
+
   await t.test("the downloaded listing is the native mras's", async () => {
     const cdp = await page.target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: work });
@@ -203,7 +226,7 @@ test("a first session in the page", async t => {
     await page.reload();
     await until(page, () => window.kitReady === true, null, "page ready again");
     const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
-    for (const f of ["first.asm", "first.lst", "first.dbg"]) assert.ok(files.includes(f), `${f} kept`);
+    for (const f of ["first.asm", "first.lst", "first.dbg", "mrdb.cfg"]) assert.ok(files.includes(f), `${f} kept`);
     assert.equal((await page.$eval("#source", e => e.value)).split("\n")[2], kFixedLine);
   });
 
