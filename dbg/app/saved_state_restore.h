@@ -2,6 +2,7 @@
 // the model and the windows that show it redrawn.
 #pragma once
 
+#include "dbg/machine/code_view.h"
 #include "dbg/machine/debugger_model.h"
 #include "dbg/machine/saved_state.h"
 
@@ -15,6 +16,7 @@ struct SavedStateViews {
     CodeWindow* code = nullptr;
     RegisterWindow* registers = nullptr;
     PortsWindow* ports = nullptr;
+    CodeViewKind code_view = CodeViewKind::disassembly;  // the view the code window is drawn in
 };
 
 // Menu command "restore": saved_state_load, then, file or not, sets top_line

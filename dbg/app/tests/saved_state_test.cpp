@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dbg/testing/window_test_support.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
 #include "dbg/windows/ports_window.h"
@@ -289,10 +290,10 @@ TEST(SavedState, ReadOnlyFileRestores) {
 class SavedStateRestore : public ::testing::Test {
 protected:
     void SetUp() override {
-        memory = memory_window_create(model);
-        registers = register_window_create(model);
-        ports = ports_window_create(model);
-        code = code_window_create(model);
+        memory = memory_window_create(model, kit_memory_shape(), nullptr);
+        registers = register_window_create(model, 16, 5, nullptr);
+        ports = ports_window_create(model, 2, 35, nullptr);
+        code = code_window_create(model, kKitLayout.code, nullptr);
         ASSERT_TRUE(memory && registers && ports && code);
         ASSERT_FALSE(model.memory.unavailable);
         // MVI A,05 / HLT at 0100h.
@@ -333,7 +334,7 @@ TEST_F(SavedStateRestore, SaveChangeRestoreGivesAllBytesBackAndListsFromPC) {
 
     scramble(model);
     top_line = 0x2000;
-    code_window_draw(*code, top_line);
+    code_window_draw(*code, top_line, CodeViewKind::disassembly);
     saved_state_restore(model, views);
     EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(top_line, 0x0100);
@@ -363,7 +364,7 @@ TEST_F(SavedStateRestore, WithoutAFileOnlyReanchorsTheListing) {
     model.state.A = 0x42;
     model.state.cycle_count = 1234;
     top_line = 0x3000;
-    code_window_draw(*code, top_line);
+    code_window_draw(*code, top_line, CodeViewKind::disassembly);
     const std::vector<uint8_t> before = encoded(model);
     saved_state_restore(model, views);
     EXPECT_EQ(encoded(model), before);
