@@ -206,8 +206,7 @@ void restore_state(Debugger& d) {
     views.code = d.code;
     views.registers = d.registers;
     views.ports = d.ports;
-    views.code_view = d.code_view;
-    saved_state_restore(d.model, views);
+    saved_state_restore(d.model, views, d.code_view);
     history_clear(d.model.history);
     // The register window was drawn with the restored model and its changes
     // bright; drawing it again would compare with the new snapshot.

@@ -16,10 +16,11 @@ struct SavedStateViews {
     CodeWindow* code = nullptr;
     RegisterWindow* registers = nullptr;
     PortsWindow* ports = nullptr;
-    CodeViewKind code_view = CodeViewKind::disassembly;  // the view the code window is drawn in
 };
 
 // Menu command "restore": saved_state_load, then, file or not, sets top_line
 // to PC, draws the code window from PC and the register and ports windows
 // with a snapshot.
-void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, const char* path = kSavedStateName);
+// The code window is drawn in view.
+void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, CodeViewKind view,
+                         const char* path = kSavedStateName);

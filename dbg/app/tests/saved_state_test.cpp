@@ -335,7 +335,7 @@ TEST_F(SavedStateRestore, SaveChangeRestoreGivesAllBytesBackAndListsFromPC) {
     scramble(model);
     top_line = 0x2000;
     code_window_draw(*code, top_line, CodeViewKind::disassembly);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
@@ -351,7 +351,7 @@ TEST_F(SavedStateRestore, RedrawsRegistersAndPortsWithASnapshot) {
     scramble(model);
     register_window_draw(*registers, Snapshot::take);
     ports_window_draw(*ports, Snapshot::take);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     // The restored values are the new reference: they were drawn bright once
     // and the model's snapshot now holds them.
     EXPECT_EQ(model.snapshot.registers.A, 0x11);
@@ -366,7 +366,7 @@ TEST_F(SavedStateRestore, WithoutAFileOnlyReanchorsTheListing) {
     top_line = 0x3000;
     code_window_draw(*code, top_line, CodeViewKind::disassembly);
     const std::vector<uint8_t> before = encoded(model);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(encoded(model), before);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
@@ -378,7 +378,7 @@ TEST_F(SavedStateRestore, AfterStartUpAFileWithPC0100ListsFrom0100) {
     s.state.PC = 0x0100;
     write_file(dir.file(), encoded(s));
     model.code.start_point = model.state.PC;
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(line_address(0), "0100");
     EXPECT_EQ(screen_attr(3, 6), 0x1B);
     EXPECT_EQ(model.code.start_point, 0x0000);
@@ -389,7 +389,7 @@ TEST_F(SavedStateRestore, MemoryAndBreakpointsAreNotPartOfTheState) {
     model.toggle_breakpoint(0x0100);
     model.state.last_opcode = 0x3C;
     write_byte(model.memory, 0x0200, 0x99);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_TRUE(model.breakpoint_at(0x0100));
     EXPECT_EQ(model.state.last_opcode, 0x3C);
     EXPECT_EQ(read_byte(model.memory, 0x0200), 0x99);
