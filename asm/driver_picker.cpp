@@ -35,7 +35,7 @@ bool pick_source(std::string& name, bool& no_screen) {
         }
         picker_destroy(picker, Disposal::delete_object);
     }
-    scr_move(kScreenRows, 0);
+    scr_move(scr_rows(), 0);
     scr_close();
     return chosen;
 }

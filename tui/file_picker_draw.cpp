@@ -89,8 +89,8 @@ void picker_draw_path(FilePicker& p) {
 }
 
 void picker_draw_help_line(const FilePicker& p) {
-    scr_fill(make_cell(' ', kAttr), 24, 0, 24, kScreenCols - 1);
-    put_text(24, 0, p.help_line.substr(0, kScreenCols), kAttr);
+    scr_fill(make_cell(' ', kAttr), scr_last_row(), 0, scr_last_row(), scr_cols() - 1);
+    put_text(scr_last_row(), 0, p.help_line.substr(0, kScreenCols), kAttr);
 }
 
 bool picker_retry_box(const FilePicker& p, int right) {

@@ -9,9 +9,12 @@ void HeadlessBackend::type(std::string_view text) {
     for (unsigned char ch : text) keys_.push_back(key_for_char(ch));
 }
 
-void HeadlessBackend::present(const Cell* cells, int row, int col, bool visible) {
+void HeadlessBackend::present(const Cell* cells, ScreenSize size, int row, int col, bool visible) {
     ++presents;
-    if (record_presents) shown.emplace_back(cells, cells + kScreenRows * kScreenCols);
+    if (record_presents) {
+        shown.emplace_back(cells, cells + size.rows * size.cols);
+        shown.back().cols = size.cols;
+    }
     cursor_row = row;
     cursor_col = col;
     cursor_visible = visible;
@@ -35,7 +38,8 @@ bool HeadlessBackend::wait_key(KeyCode& key, int timeout_ms) {
     return true;
 }
 
-HeadlessScreen::HeadlessScreen() {
+HeadlessScreen::HeadlessScreen(ScreenSize size) {
+    backend_.screen_size = size;
     scr_close();
     scr_set_backend(&backend_);
     scr_open();
@@ -47,19 +51,22 @@ HeadlessScreen::~HeadlessScreen() {
 }
 
 std::string screen_text(int row, int first, int last) {
+    if (last < 0) last = scr_cols() - 1;
     std::string out;
     for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(scr_peek(row, c))));
     return out;
 }
 
 ScreenShot screen_shot() {
-    ScreenShot s(kScreenRows * kScreenCols);
-    for (int r = 0; r < kScreenRows; ++r)
-        for (int c = 0; c < kScreenCols; ++c) s[r * kScreenCols + c] = scr_peek(r, c);
+    ScreenShot s(static_cast<size_t>(scr_rows() * scr_cols()));
+    s.cols = scr_cols();
+    for (int r = 0; r < scr_rows(); ++r)
+        for (int c = 0; c < scr_cols(); ++c) s[static_cast<size_t>(r * s.cols + c)] = scr_peek(r, c);
     return s;
 }
 
 std::string shot_text(const ScreenShot& s, int row, int first, int last) {
+    if (last < 0) last = s.cols - 1;
     std::string out;
     for (int c = first; c <= last; ++c) out += cp866::encode_utf8(cp866::glyph(cell_char(shot_cell(s, row, c))));
     return out;

@@ -12,8 +12,11 @@
 
 #include "tui/screen.h"
 
-// The whole screen, row by row (kScreenRows * kScreenCols cells).
-using ScreenShot = std::vector<Cell>;
+// The whole screen, row by row, cols cells a row.
+struct ScreenShot : std::vector<Cell> {
+    using std::vector<Cell>::vector;
+    int cols = kScreenCols;
+};
 
 class HeadlessBackend : public ScreenBackend {
 public:
@@ -40,6 +43,8 @@ public:
     int presents = 0;
     bool cursor_visible = false;
     int cursor_row = 0, cursor_col = 0;
+    // The size the backend reports; a test changes it to lay the screen out anew.
+    ScreenSize screen_size;
 
     void push(KeyCode k) { keys_.push_back(k); }
     void push(std::initializer_list<KeyCode> ks) { keys_.insert(keys_.end(), ks); }
@@ -50,10 +55,11 @@ public:
 
     bool open() override { return true; }
     void close() override {}
-    void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) override;
+    void present(const Cell* cells, ScreenSize size, int cursor_row, int cursor_col, bool cursor_visible) override;
     bool wait_key(KeyCode& key, int timeout_ms) override;
     uint8_t shift_state() override { return shift; }
     bool restores_earlier_screen() const override { return restores_earlier; }
+    ScreenSize size() override { return screen_size; }
 
 private:
     std::deque<KeyCode> keys_;
@@ -63,7 +69,7 @@ private:
 // object (tests), and closes it again.
 class HeadlessScreen {
 public:
-    HeadlessScreen();
+    explicit HeadlessScreen(ScreenSize size = {});
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
@@ -73,13 +79,14 @@ private:
     HeadlessBackend backend_;
 };
 
-// The characters of screen row `row`, columns first … last, as UTF-8.
-std::string screen_text(int row, int first = 0, int last = kScreenCols - 1);
+// The characters of screen row `row`, columns first … last (-1: the last
+// column), as UTF-8.
+std::string screen_text(int row, int first = 0, int last = -1);
 // The attribute of one cell.
 uint8_t screen_attr(int row, int col);
 
 // The same for a recorded screen, and a copy of the screen as it is now.
 ScreenShot screen_shot();
-inline Cell shot_cell(const ScreenShot& s, int row, int col) { return s[row * kScreenCols + col]; }
+inline Cell shot_cell(const ScreenShot& s, int row, int col) { return s[static_cast<size_t>(row * s.cols + col)]; }
 inline uint8_t shot_attr(const ScreenShot& s, int row, int col) { return cell_attr(shot_cell(s, row, col)); }
-std::string shot_text(const ScreenShot& s, int row, int first = 0, int last = kScreenCols - 1);
+std::string shot_text(const ScreenShot& s, int row, int first = 0, int last = -1);

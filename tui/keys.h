@@ -12,7 +12,7 @@ constexpr KeyCode F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F0
 constexpr KeyCode CtrlF8 = 0x6500, CtrlF9 = 0x6600, AltF1 = 0x6800, AltF4 = 0x6B00, AltF8 = 0x6F00, AltF9 = 0x7000;
 constexpr KeyCode CtrlG = 0x2207;  // character 07h with the scan code of G
 constexpr KeyCode AltC = 0x2E00, AltF = 0x2100, AltG = 0x2200, AltL = 0x2600, AltM = 0x3200, AltS = 0x1F00,
-                  AltO = 0x1800, AltP = 0x1900, AltQ = 0x1000, AltR = 0x1300, AltX = 0x2D00;
+                  AltV = 0x2F00, AltO = 0x1800, AltP = 0x1900, AltQ = 0x1000, AltR = 0x1300, AltX = 0x2D00;
 constexpr KeyCode Up = 0x4800, Down = 0x5000, Left = 0x4B00, Right = 0x4D00,
                   PgUp = 0x4900, PgDn = 0x5100, Home = 0x4700, End = 0x4F00,
                   Ins = 0x5200, Del = 0x5300;

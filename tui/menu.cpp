@@ -271,7 +271,7 @@ void menu_set_mark(MenuBar* m, uint16_t id, bool on) {
 void menu_draw_bar(MenuBar* m, bool highlight, bool open) {
     if (!m) return;
     uint8_t found = scr_get_attr();
-    scr_fill(make_cell(' ', kBarAttr), 0, 0, 0, kScreenCols - 1);
+    scr_fill(make_cell(' ', kBarAttr), 0, 0, 0, scr_cols() - 1);
     scr_set_attr(kBarAttr);
     for (MenuNode* t = m->first_title; t; t = t->next) put_text(0, t->column, t->text);
     MenuNode* title = m->current_title;

@@ -12,7 +12,9 @@ namespace {
 // The screen: one buffer, the logical cursor, the current attribute and the
 // hide count of the hardware cursor.
 struct Screen {
-    Cell cells[kScreenRows * kScreenCols];
+    std::vector<Cell> cells = std::vector<Cell>(kScreenRows * kScreenCols, make_cell(' ', 0x07));
+    int rows = kScreenRows, cols = kScreenCols;
+    unsigned size_changes = 0;
     int row = 0, col = 0;
     uint8_t attr = 0x07;
     int hide_count = 0;
@@ -28,22 +30,52 @@ struct Screen {
 
 Screen screen;
 
-bool on_screen(int row, int col) { return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols; }
+bool on_screen(int row, int col) { return row >= 0 && row < screen.rows && col >= 0 && col < screen.cols; }
 
-Cell& cell_at(int row, int col) { return screen.cells[row * kScreenCols + col]; }
+Cell& cell_at(int row, int col) { return screen.cells[static_cast<size_t>(row * screen.cols + col)]; }
 
 void scroll_up() {
-    std::copy(screen.cells + kScreenCols, screen.cells + kScreenRows * kScreenCols, screen.cells);
-    std::fill_n(screen.cells + (kScreenRows - 1) * kScreenCols, kScreenCols, make_cell(' ', screen.attr));
+    std::copy(screen.cells.begin() + screen.cols, screen.cells.end(), screen.cells.begin());
+    std::fill(screen.cells.end() - screen.cols, screen.cells.end(), make_cell(' ', screen.attr));
     screen.dirty = true;
 }
 
 void next_row() {
     screen.col = 0;
-    if (++screen.row >= kScreenRows) {
-        screen.row = kScreenRows - 1;
+    if (++screen.row >= screen.rows) {
+        screen.row = screen.rows - 1;
         scroll_up();
     }
+}
+
+// The backend's size; a size below the least the programs lay out keeps the
+// buffer as it is (the terminal shows its notice meanwhile), and so does the
+// kit's size at open.
+ScreenSize wanted_size(ScreenBackend* b, ScreenSize now) {
+    const ScreenSize s = b ? b->size() : ScreenSize{};
+    if (s.rows < kMinRows || s.cols < kScreenCols) return now;
+    return s;
+}
+
+// A new size for the buffer: what fits of the old cells stays, the rest is blank.
+void resize_to(ScreenSize size) {
+    std::vector<Cell> cells(static_cast<size_t>(size.rows * size.cols), make_cell(' ', 0x07));
+    for (int r = 0; r < std::min(size.rows, screen.rows); ++r)
+        for (int c = 0; c < std::min(size.cols, screen.cols); ++c)
+            cells[static_cast<size_t>(r * size.cols + c)] = cell_at(r, c);
+    screen.cells = std::move(cells);
+    screen.rows = size.rows;
+    screen.cols = size.cols;
+    screen.dirty = true;
+}
+
+// True when the backend's size changed and the buffer has followed it.
+bool follow_backend_size() {
+    const ScreenSize want = wanted_size(screen.backend, {screen.rows, screen.cols});
+    if (want == ScreenSize{screen.rows, screen.cols}) return false;
+    resize_to(want);
+    ++screen.size_changes;
+    return true;
 }
 
 ScreenBackend* active() {
@@ -64,7 +96,11 @@ bool scr_open() {
         screen.backend = nullptr;
         return false;
     }
-    std::fill_n(screen.cells, kScreenRows * kScreenCols, make_cell(' ', 0x07));
+    const ScreenSize size = wanted_size(screen.backend, {});
+    screen.rows = size.rows;
+    screen.cols = size.cols;
+    screen.cells.assign(static_cast<size_t>(size.rows * size.cols), make_cell(' ', 0x07));
+    screen.size_changes = 0;
     screen.row = screen.col = 0;
     screen.attr = 0x07;
     screen.hide_count = 0;
@@ -77,7 +113,7 @@ bool scr_open() {
 void scr_close() {
     if (!screen.open) return;
     scr_sync_cursor();
-    screen.backend->present(screen.cells, screen.hw_row, screen.hw_col, true);
+    screen.backend->present(screen.cells.data(), {screen.rows, screen.cols}, screen.hw_row, screen.hw_col, true);
     screen.backend->close();
     screen.open = false;
     screen.backend = nullptr;
@@ -86,6 +122,9 @@ void scr_close() {
 bool scr_is_open() { return screen.open; }
 
 bool scr_restores_earlier_screen() { return screen.open && screen.backend->restores_earlier_screen(); }
+int scr_rows() { return screen.rows; }
+int scr_cols() { return screen.cols; }
+unsigned scr_size_changes() { return screen.size_changes; }
 
 void scr_set_attr(uint8_t attr) { screen.attr = attr; }
 uint8_t scr_get_attr() { return screen.attr; }
@@ -99,8 +138,8 @@ int scr_row() { return screen.row; }
 int scr_col() { return screen.col; }
 
 void scr_sync_cursor() {
-    screen.hw_row = std::clamp(screen.row, 0, kScreenRows - 1);
-    screen.hw_col = std::clamp(screen.col, 0, kScreenCols - 1);
+    screen.hw_row = std::clamp(screen.row, 0, screen.rows - 1);
+    screen.hw_col = std::clamp(screen.col, 0, screen.cols - 1);
     screen.dirty = true;
     scr_flush();
 }
@@ -115,7 +154,7 @@ void scr_putc(uint8_t ch) {
         return;
     case 9:
         screen.col = (screen.col / 8 + 1) * 8;
-        if (screen.col >= kScreenCols) next_row();
+        if (screen.col >= screen.cols) next_row();
         return;
     case 10:
     case 11:
@@ -130,7 +169,7 @@ void scr_putc(uint8_t ch) {
     }
     cell_at(screen.row, screen.col) = make_cell(ch, screen.attr);
     screen.dirty = true;
-    if (++screen.col >= kScreenCols) next_row();
+    if (++screen.col >= screen.cols) next_row();
 }
 
 void scr_puts(const char* s) {
@@ -164,8 +203,8 @@ void scr_fill(Cell cell, int top, int left, int bottom, int right) {
     // Clipped to the screen once, then filled row by row.
     top = std::max(top, 0);
     left = std::max(left, 0);
-    bottom = std::min(bottom, kScreenRows - 1);
-    right = std::min(right, kScreenCols - 1);
+    bottom = std::min(bottom, screen.rows - 1);
+    right = std::min(right, screen.cols - 1);
     if (top > bottom || left > right) return;
     for (int r = top; r <= bottom; ++r) std::fill_n(&cell_at(r, left), right - left + 1, cell);
     screen.dirty = true;
@@ -196,7 +235,8 @@ int scr_hide_count() { return screen.hide_count; }
 
 void scr_flush() {
     if (!screen.open || !screen.dirty) return;
-    screen.backend->present(screen.cells, screen.hw_row, screen.hw_col, screen.hide_count == 0);
+    screen.backend->present(screen.cells.data(), {screen.rows, screen.cols}, screen.hw_row, screen.hw_col,
+                            screen.hide_count == 0);
     screen.dirty = false;
 }
 
@@ -207,9 +247,13 @@ bool fetch(int timeout_ms) {
     if (screen.have_pending) return true;
     ScreenBackend* b = active();
     if (!b) return false;
+    if (follow_backend_size()) return false;
     scr_flush();
     KeyCode k = 0;
-    if (!b->wait_key(k, timeout_ms)) return false;
+    if (!b->wait_key(k, timeout_ms)) {
+        follow_backend_size();
+        return false;
+    }
     screen.pending = k;
     screen.have_pending = true;
     return true;

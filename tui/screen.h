@@ -1,7 +1,12 @@
-// The 80 × 25 text screen and the keyboard, as both programs use them.
+// The text screen and the keyboard, as both programs use them.
 //
 // The operations work on one buffer of Cells; a backend shows the buffer on a
 // terminal (ncursesw) or keeps it for tests (headless, with scripted keys).
+// The buffer has the backend's size, at least 24 × 80 (the kit's screen is
+// 25 × 80); a terminal smaller than that shows a notice instead. When the
+// backend's size changes, the buffer follows at the next key wait, keeping
+// what fits, and the wait gives no key so that the program can lay itself out
+// again (scr_size_changes counts the changes).
 // Drawing only changes the buffer; it reaches the terminal when input is
 // awaited, when the cursor is synchronised, or on scr_flush.
 #pragma once
@@ -13,8 +18,15 @@
 // Character (code page 866) in the low byte, PC attribute in the high byte.
 using Cell = uint16_t;
 
+// The kit's screen; the buffer is never smaller than kMinRows × kScreenCols.
 constexpr int kScreenRows = 25;
 constexpr int kScreenCols = 80;
+constexpr int kMinRows = 24;
+
+struct ScreenSize {
+    int rows = kScreenRows, cols = kScreenCols;
+    bool operator==(const ScreenSize&) const = default;
+};
 
 constexpr Cell make_cell(uint8_t ch, uint8_t attr) { return static_cast<Cell>(attr << 8 | ch); }
 constexpr uint8_t cell_char(Cell c) { return c & 0xFF; }
@@ -26,11 +38,13 @@ public:
     virtual ~ScreenBackend() = default;
     virtual bool open() = 0;
     virtual void close() = 0;
-    // Shows the buffer (row-major, 25 × 80) and the hardware cursor.
-    virtual void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) = 0;
+    // Shows the buffer (row-major, size.rows × size.cols) and the hardware cursor.
+    virtual void present(const Cell* cells, ScreenSize size, int cursor_row, int cursor_col, bool cursor_visible) = 0;
     // Waits up to timeout_ms (-1: for ever, 0: not at all) for a key. Gives
-    // true and the key when one arrived.
+    // true and the key when one arrived; false also when the size changed.
     virtual bool wait_key(KeyCode& key, int timeout_ms) = 0;
+    // The size of the screen the backend shows, in cells.
+    virtual ScreenSize size() { return {}; }
     // Shift-state bits (0x08: Alt held); a terminal cannot tell and gives 0.
     virtual uint8_t shift_state() { return 0; }
     virtual void bell() {}
@@ -49,6 +63,13 @@ void scr_close();
 bool scr_is_open();
 // The open backend's restores_earlier_screen; false when none is open.
 bool scr_restores_earlier_screen();
+// The buffer's size: rows and columns.
+int scr_rows();
+int scr_cols();
+// How many times the size has changed since the screen was opened.
+unsigned scr_size_changes();
+// The bottom row, where the programs keep their status and key help.
+inline int scr_last_row() { return scr_rows() - 1; }
 void scr_set_attr(uint8_t attr);
 uint8_t scr_get_attr();
 void scr_move(int row, int col);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "base/cp866.h"
 #include "tui/curses_api.h"
@@ -30,10 +31,11 @@ class TerminalBackend final : public ScreenBackend {
 public:
     bool open() override;
     void close() override;
-    void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) override;
+    void present(const Cell* cells, ScreenSize size, int cursor_row, int cursor_col, bool cursor_visible) override;
     bool wait_key(KeyCode& key, int timeout_ms) override;
     void bell() override { beep(); }
     bool restores_earlier_screen() const override { return alternate_screen_; }
+    ScreenSize size() override { return screen_ ? ScreenSize{LINES, COLS} : ScreenSize{}; }
 
     // Gives the terminal back; safe to call twice and from a signal handler.
     void restore();
@@ -49,14 +51,16 @@ private:
     void place_cursor();
     void show_notice();
     void arm_guard();
+    bool terminal_too_small() const { return LINES < kMinRows || COLS < kScreenCols; }
 
     SCREEN* screen_ = nullptr;
     bool active_ = false;  // the terminal is ours (not given back)
     bool too_small_ = false;
     bool alternate_screen_ = false;
     bool shown_valid_ = false;
-    Cell want_[kScreenRows * kScreenCols] = {};
-    Cell shown_[kScreenRows * kScreenCols] = {};
+    bool resized_ = false;  // a resize not yet told to the screen layer
+    ScreenSize size_;       // of want_ and shown_
+    std::vector<Cell> want_, shown_;
     int cursor_row_ = 0, cursor_col_ = 0;
     bool cursor_visible_ = true;
     int cursor_state_ = -1;  // what curs_set was last given
@@ -127,7 +131,7 @@ bool TerminalBackend::open() {
     register_terminal_keys(decoder_);
     cursor_state_ = -1;
     shown_valid_ = false;
-    too_small_ = LINES < kScreenRows || COLS < kScreenCols;
+    too_small_ = terminal_too_small();
     if (too_small_) show_notice();
     return true;
 }
@@ -176,7 +180,8 @@ void TerminalBackend::check_resume() {
 }
 
 void TerminalBackend::on_resize() {
-    too_small_ = LINES < kScreenRows || COLS < kScreenCols;
+    resized_ = true;
+    too_small_ = terminal_too_small();
     clearok(curscr, TRUE);
     if (too_small_) {
         show_notice();
@@ -187,7 +192,7 @@ void TerminalBackend::on_resize() {
 
 void TerminalBackend::show_notice() {
     werase(stdscr);
-    const wchar_t* lines[] = {L"Окно терминала меньше 80 × 25.", L"Увеличьте его, чтобы продолжить."};
+    const wchar_t* lines[] = {L"Окно терминала меньше 80 × 24.", L"Увеличьте его, чтобы продолжить."};
     for (int i = 0; i < 2; ++i) mvwaddnwstr(stdscr, i, 0, lines[i], COLS > 0 ? COLS : 1);
     if (cursor_state_ != 0 && curs_set(0) != ERR) cursor_state_ = 0;
     wrefresh(stdscr);
@@ -205,13 +210,16 @@ void TerminalBackend::draw_cell(int index) {
     if (s.reverse) a |= A_REVERSE;
     cchar_t cc;
     setcchar(&cc, text, a, s.pair, nullptr);
-    mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &cc);
+    // Cells beyond the terminal (it shrank since the buffer was laid out) are left out.
+    const int row = index / size_.cols, col = index % size_.cols;
+    if (row < LINES && col < COLS) mvwadd_wch(stdscr, row, col, &cc);
     shown_[index] = cell;
 }
 
 void TerminalBackend::draw_all() {
     werase(stdscr);
-    for (int i = 0; i < kScreenRows * kScreenCols; ++i) draw_cell(i);
+    shown_.assign(want_.size(), 0);
+    for (int i = 0; i < static_cast<int>(want_.size()); ++i) draw_cell(i);
     shown_valid_ = true;
     place_cursor();
 }
@@ -223,8 +231,10 @@ void TerminalBackend::place_cursor() {
     wrefresh(stdscr);
 }
 
-void TerminalBackend::present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) {
-    std::memcpy(want_, cells, sizeof want_);
+void TerminalBackend::present(const Cell* cells, ScreenSize size, int cursor_row, int cursor_col, bool cursor_visible) {
+    if (!(size == size_)) shown_valid_ = false;
+    size_ = size;
+    want_.assign(cells, cells + size.rows * size.cols);
     cursor_row_ = cursor_row;
     cursor_col_ = cursor_col;
     cursor_visible_ = cursor_visible;
@@ -235,7 +245,7 @@ void TerminalBackend::present(const Cell* cells, int cursor_row, int cursor_col,
         draw_all();
         return;
     }
-    for (int i = 0; i < kScreenRows * kScreenCols; ++i)
+    for (int i = 0; i < static_cast<int>(want_.size()); ++i)
         if (want_[i] != shown_[i]) draw_cell(i);
     place_cursor();
 }
@@ -278,6 +288,11 @@ bool TerminalBackend::wait_key(KeyCode& key, int timeout_ms) {
             auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
             if (spent >= timeout_ms) return false;
             wait = timeout_ms - static_cast<int>(spent);
+        }
+        if (resized_) {
+            // The screen layer follows the new size before any key.
+            resized_ = false;
+            return false;
         }
         int event = 0;
         if (read_event(event, wait)) {

@@ -16,8 +16,9 @@ void WebBackend::close() {
     if (hooks_.presented) hooks_.presented();
 }
 
-void WebBackend::present(const Cell* cells, int row, int col, bool visible) {
-    std::copy_n(cells, kScreenRows * kScreenCols, cells_);
+void WebBackend::present(const Cell* cells, ScreenSize size, int row, int col, bool visible) {
+    for (int r = 0; r < std::min(size.rows, kScreenRows); ++r)
+        std::copy_n(cells + r * size.cols, std::min(size.cols, kScreenCols), cells_ + r * kScreenCols);
     cursor_row_ = row;
     cursor_col_ = col;
     cursor_visible_ = visible;

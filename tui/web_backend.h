@@ -23,7 +23,8 @@ public:
 
     bool open() override;
     void close() override;
-    void present(const Cell* cells, int cursor_row, int cursor_col, bool cursor_visible) override;
+    // The page's screen is the kit's 25 × 80, the size this backend reports.
+    void present(const Cell* cells, ScreenSize size, int cursor_row, int cursor_col, bool cursor_visible) override;
     bool wait_key(KeyCode& key, int timeout_ms) override;
     void bell() override {}
 

@@ -26,6 +26,9 @@ enum : uint16_t {
     ports_hex = 25,
     registers_bin = 26,
     ports_bin = 27,
+    view_disassembly = 28,  // the code window's three views
+    view_source = 29,
+    view_mixed = 30,
     // Отладка
     single_step = 31,
     trace_options = 32,
@@ -57,5 +60,6 @@ enum : uint16_t {
     menu = 70,
     code_up = 71,
     code_down = 72,
+    next_view = 73,
 };
 }  // namespace command

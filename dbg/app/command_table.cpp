@@ -34,6 +34,12 @@ const Command kCommands[] = {
     {c::ports_hex,            ports_hex,           K{},                         {c::view_menu, " HEX - формат значений портов"}, nullptr},
     {c::registers_bin,        registers_bin,       K{},                         {c::view_menu, " BIN - формат  значений регистров"}, nullptr},
     {c::ports_bin,            ports_bin,           K{},                         {c::view_menu, " BIN - формат  значений портов"}, nullptr},
+    {c::view_disassembly,     view_disassembly,    K{},                         {c::view_menu, "  Код: дизассемблер", true}, nullptr},
+    {c::view_source,          view_source,         K{},                         {c::view_menu, "  Код: исходный текст"}, nullptr},
+    {c::view_mixed,           view_mixed,          K{},                         {c::view_menu, "  Код: смешанный"}, nullptr},
+    {c::next_view,            next_view,           K{key::AltV},                {},
+                                                                              "вид окна кода по кругу: дизассемблер,\n"
+                                                                              "исходный текст, смешанный"},
 
     {c::single_step,          single_step,         K{key::F7},                  {c::debug_menu, " Выполнить один шаг (команду)··············F7 "},
                                                                               "выполнить одну команду (шаг)"},

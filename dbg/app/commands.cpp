@@ -25,6 +25,8 @@
 namespace {
 
 const char* const kBadSymbolFile = " Файл меток (.sym) испорчен и не прочитан: программа загружена без него";
+const char* const kSourceNewer = " исходный текст изменён после трансляции";
+const char* const kNoSource = " Исходный текст не найден: показан дизассемблер";
 
 // One load of either kind: the memory window before and after, the labels'
 // menu mark, the registers, and the code window from the new PC.
@@ -60,6 +62,8 @@ LoadResult debugger_load(Debugger& d, const std::string& path) {
         SymbolFileResult symbols = SymbolFileResult::none;
         const LoadResult result = model_load(d.model, path, &symbols);
         if (symbols == SymbolFileResult::malformed) set_status_message(d, kBadSymbolFile);
+        else if (d.model.source.newer_than_program) set_status_message(d, kSourceNewer);
+        else if (d.code_view != CodeViewKind::disassembly && !d.model.source.loaded) set_status_message(d, kNoSource);
         return result;
     });
 }
@@ -137,11 +141,31 @@ void ports_bin(Debugger& d) {
 }
 
 void scroll_up(Debugger& d) {
-    if (d.code) code_window_scroll_up(*d.code);
+    if (d.code) code_window_scroll_up(*d.code, d.code_view);
 }
 void scroll_down(Debugger& d) {
-    if (d.code) code_window_scroll_down(*d.code);
+    if (d.code) code_window_scroll_down(*d.code, d.code_view);
 }
+
+void mark_code_view(Debugger& d) {
+    menu_set_mark(d.menu, command::view_disassembly, d.code_view == CodeViewKind::disassembly);
+    menu_set_mark(d.menu, command::view_source, d.code_view == CodeViewKind::source);
+    menu_set_mark(d.menu, command::view_mixed, d.code_view == CodeViewKind::mixed);
+}
+
+void debugger_set_view(Debugger& d, CodeViewKind view) {
+    d.code_view = view;
+    mark_code_view(d);
+    if (view != CodeViewKind::disassembly && !d.model.source.loaded) set_status_message(d, kNoSource);
+    debugger_draw_code(d, d.model.code.top_line);
+}
+
+void next_view(Debugger& d) {
+    debugger_set_view(d, static_cast<CodeViewKind>((static_cast<int>(d.code_view) + 1) % 3));
+}
+void view_disassembly(Debugger& d) { debugger_set_view(d, CodeViewKind::disassembly); }
+void view_source(Debugger& d) { debugger_set_view(d, CodeViewKind::source); }
+void view_mixed(Debugger& d) { debugger_set_view(d, CodeViewKind::mixed); }
 
 // Ctrl+G in the code window: the top line moves to a label or an address.
 void go_to(Debugger& d) {
@@ -164,7 +188,7 @@ void trace_options(Debugger& d) {
 }
 
 void start_point(Debugger& d) {
-    if (d.code) code_window_start_point_command(*d.code, d.last_start_point);
+    if (d.code) code_window_start_point_command(*d.code, d.last_start_point, d.code_view);
 }
 void stop_at_start(Debugger& d) {
     if (d.code) code_window_set_stop_at_start(*d.code, true);
@@ -182,7 +206,7 @@ void restore_state(Debugger& d) {
     views.code = d.code;
     views.registers = d.registers;
     views.ports = d.ports;
-    saved_state_restore(d.model, views);
+    saved_state_restore(d.model, views, d.code_view);
     history_clear(d.model.history);
     // The register window was drawn with the restored model and its changes
     // bright; drawing it again would compare with the new snapshot.

@@ -34,6 +34,14 @@ void registers_bin(Debugger& d);
 void ports_bin(Debugger& d);
 void scroll_up(Debugger& d);
 void scroll_down(Debugger& d);
+// The code window's view: chosen, marked in the menu, drawn; without a
+// source the status row says so and the disassembly is shown.
+void debugger_set_view(Debugger& d, CodeViewKind view);
+void mark_code_view(Debugger& d);  // the menu's marks of the three views
+void next_view(Debugger& d);  // Alt+V: дизассемблер, исходный текст, смешанный, and round again
+void view_disassembly(Debugger& d);
+void view_source(Debugger& d);
+void view_mixed(Debugger& d);
 void go_to(Debugger& d);
 void show_stack(Debugger& d);
 void trace_options(Debugger& d);

@@ -60,7 +60,7 @@ void give_back_screen(const std::string& last_words) {
     if (!banner_still_shown) print_banner();
 }
 
-void blank_screen() { scr_fill(kBlank, 0, 0, kScreenRows - 1, kScreenCols - 1); }
+void blank_screen() { scr_fill(kBlank, 0, 0, scr_rows() - 1, scr_cols() - 1); }
 
 // The debug file named on the command line cannot be opened: the message on
 // the blanked screen, and again on standard output once the screen is given
@@ -75,11 +75,19 @@ void end_cannot_open(Debugger& d, const std::string& name) {
     give_back_screen(kCannotOpen + printable_name(name) + "\n");
 }
 
+// The four windows where the layout for the screen's size puts them.
+void open_windows(Debugger& d) {
+    d.layout = screen_layout(scr_rows(), scr_cols());
+    d.laid_out_at = scr_size_changes();
+    const ScreenLayout& l = d.layout;
+    d.memory = memory_window_create(d.model, {l.memory, l.memory_bytes_per_row, l.memory_characters}, nullptr);
+    d.registers = register_window_create(d.model, l.registers.top, l.registers.left, nullptr);
+    d.ports = ports_window_create(d.model, l.ports.top, l.ports.left, nullptr);
+    d.code = code_window_create(d.model, l.code, nullptr);
+}
+
 void create_windows(Debugger& d) {
-    d.memory = memory_window_create(d.model);
-    d.registers = register_window_create(d.model);
-    d.ports = ports_window_create(d.model);
-    d.code = code_window_create(d.model);
+    open_windows(d);
     d.model.code.start_point = d.model.state.PC;
     if (d.registers) d.registers->radix = 16;
     if (d.ports) d.ports->radix = 16;
@@ -91,6 +99,32 @@ void create_windows(Debugger& d) {
 }
 
 }  // namespace
+
+void debugger_lay_out(Debugger& d) {
+    // What the windows themselves hold survives the move.
+    const uint16_t register_radix = d.registers ? d.registers->radix : 16;
+    const uint16_t ports_radix = d.ports ? d.ports->radix : 16;
+    const uint16_t memory_top = d.memory ? d.memory->top : 0;
+    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
+    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
+    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
+    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
+    scr_fill(kBackground, 0, 0, scr_rows() - 1, scr_cols() - 1);
+    // Opening takes the register and ports snapshots; the ones held are kept.
+    const MachineState registers_then = d.model.snapshot.registers, ports_then = d.model.snapshot.ports;
+    open_windows(d);
+    d.model.snapshot.registers = registers_then;
+    d.model.snapshot.ports = ports_then;
+    if (d.registers) d.registers->radix = register_radix;
+    if (d.ports) d.ports->radix = ports_radix;
+    if (d.memory) d.memory->top = memory_top;
+    if (d.ports) ports_window_draw(*d.ports, Snapshot::keep);
+    if (d.registers) register_window_draw(*d.registers, Snapshot::keep);
+    if (d.memory) memory_window_refresh(*d.memory, Snapshot::keep);
+    debugger_draw_code(d, d.model.code.top_line);
+    if (d.menu) menu_draw_bar(d.menu, false, false);
+    debugger_draw_status(d);
+}
 
 void debugger_run_key(Debugger& d, KeyCode key) { run_key_command(d, key); }
 
@@ -112,11 +146,12 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
         return false;
     }
     scr_hide_cursor();
-    scr_fill(kBackground, 0, 0, kScreenRows - 1, kScreenCols - 1);
+    scr_fill(kBackground, 0, 0, scr_rows() - 1, scr_cols() - 1);
     create_windows(d);
     d.menu = menu_setup_build();
     if (d.menu) menu_draw_bar(d.menu, false, false);
     show_cpu_model(d);
+    mark_code_view(d);
     status_line_draw();
     if (names.size() == 1) {
         const std::string& name = names[0];
@@ -133,8 +168,10 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
 }
 
 bool debugger_loop_once(Debugger& d) {
-    // Blocks until a key waits: nothing else happens between keys.
+    // Blocks until a key waits: nothing else happens between keys, but a
+    // new screen size ends the wait to lay the windows out again.
     kbd_wait(-1);
+    if (scr_size_changes() != d.laid_out_at) debugger_lay_out(d);
     if (kbd_peek() != 0) {
         d.command = kbd_read();
         if (d.status_message_keys > 0 && --d.status_message_keys == 0) d.status_message.clear();

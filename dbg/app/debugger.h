@@ -27,3 +27,6 @@ void debugger_exit(Debugger& d);
 // The command of a key, or of a menu id; unknown codes do nothing.
 void debugger_run_key(Debugger& d, KeyCode key);
 void debugger_run_menu_id(Debugger& d, uint16_t id);
+
+// The windows laid out again for the screen's size and drawn.
+void debugger_lay_out(Debugger& d);

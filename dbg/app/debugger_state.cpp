@@ -4,7 +4,7 @@
 #include "dbg/windows/status_line.h"
 
 void debugger_draw_code(Debugger& d, uint16_t address) {
-    if (d.code) code_window_draw(*d.code, address);
+    if (d.code) code_window_draw(*d.code, address, d.code_view);
 }
 
 void set_status_message(Debugger& d, const std::string& utf8, int keys) {

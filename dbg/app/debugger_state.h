@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dbg/machine/debugger_model.h"
+#include "dbg/windows/screen_layout.h"
 #include "tui/keys.h"
 
 struct MemoryWindow;
@@ -33,9 +34,12 @@ struct Debugger {
     std::string status_message;                // UTF-8; shown on row 24 instead of the key help
     int status_message_keys = 0;               // keys read before it goes
     int exit_status = kExitOk;
+    CodeViewKind code_view = CodeViewKind::disassembly;  // what the code window lists
+    ScreenLayout layout;                                 // where the windows stand now
+    unsigned laid_out_at = 0;                            // scr_size_changes() when laid out
 };
 
-// The code window's lines from address (top_line is not changed).
+// The code window's lines from address in the chosen view (top_line is not changed).
 void debugger_draw_code(Debugger& d, uint16_t address);
 
 // The status row's message until the next key (keys: 1), or until the key

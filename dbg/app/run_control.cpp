@@ -39,12 +39,16 @@ void draw_machine_windows(Debugger& d) {
     refresh_memory(d);
 }
 void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
+// After the machine moved: PC is kept in the rows of the view.
+void draw_code_following(Debugger& d) {
+    if (d.code) code_window_draw_following(*d.code, d.code_view);
+}
 
 // After a run of any kind: the windows, and the reason on the status row. A
 // key that stopped the run is carried out next, so its reason stays one key
 // longer.
 void finish_run(Debugger& d, StopReason reason) {
-    draw_code_from_top(d);
+    draw_code_following(d);
     draw_machine_windows(d);
     set_status_message(d, stop_reason_text(reason, d.model), reason == StopReason::key ? 2 : 1);
 }
@@ -72,7 +76,7 @@ void wait_delay(uint16_t d) {
 void single_step(Debugger& d) {
     CodeWaitBox wait;
     model_step(d.model, &wait);
-    draw_code_from_top(d);
+    draw_code_following(d);
     draw_machine_windows(d);
 }
 
@@ -84,7 +88,7 @@ void animated_trace(Debugger& d) {
         if (t.show_ports) draw_ports(d);
         if (t.show_memory) refresh_memory(d);
         if (t.show_registers) draw_registers(d);
-        if (t.show_current_instruction) draw_code_from_top(d);
+        if (t.show_current_instruction) draw_code_following(d);
         if (t.trace_delay) wait_delay(t.trace_delay);
     };
     CodeWaitBox wait;
@@ -124,7 +128,7 @@ void real_time_run(Debugger& d) {
     // About 20 times a second: what the program changed, and where it is.
     const auto frame = [&d] {
         draw_machine_windows(d);
-        draw_code_from_top(d);
+        draw_code_following(d);
         scr_flush();
     };
     const RunReport r = model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
@@ -134,7 +138,7 @@ void real_time_run(Debugger& d) {
 void step_back(Debugger& d) {
     CodeWaitBox wait;
     if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
-    draw_code_from_top(d);
+    draw_code_following(d);
     draw_machine_windows(d);
 }
 

@@ -2,6 +2,7 @@
 // the model and the windows that show it redrawn.
 #pragma once
 
+#include "dbg/machine/code_view.h"
 #include "dbg/machine/debugger_model.h"
 #include "dbg/machine/saved_state.h"
 
@@ -20,4 +21,6 @@ struct SavedStateViews {
 // Menu command "restore": saved_state_load, then, file or not, sets top_line
 // to PC, draws the code window from PC and the register and ports windows
 // with a snapshot.
-void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, const char* path = kSavedStateName);
+// The code window is drawn in view.
+void saved_state_restore(DebuggerModel& model, const SavedStateViews& views, CodeViewKind view,
+                         const char* path = kSavedStateName);

@@ -7,11 +7,18 @@
 
 #include "emu/memory.h"
 
+// What the code window lists: the disassembly, the program's source lines
+// with their addresses, or each instruction followed by the lines that made it.
+enum class CodeViewKind : uint8_t { disassembly, source, mixed };
+
 struct CodeView {
     uint16_t top_line = 0;       // the address of the listing's first line
     uint16_t start_point = 0;    // where the backward walk starts
     uint16_t stop_at_start = 1;  // 1: the listing does not scroll above start_point
     uint16_t follow_margin = 4;  // lines kept above PC when the listing follows it
+    // The source view's first line (an index) once it was scrolled there,
+    // while it still leads to top_line; none before.
+    uint32_t source_top = UINT32_MAX;
 };
 
 // Told when a backward walk has gone on long enough to deserve a notice,

@@ -14,6 +14,7 @@
 #include "dbg/machine/breakpoint_list.h"
 #include "dbg/machine/change_snapshot.h"
 #include "dbg/machine/code_view.h"
+#include "dbg/machine/program_source.h"
 #include "dbg/machine/symbol_file.h"
 #include "dbg/machine/trace_options.h"
 #include "dbg/machine/undo_history.h"
@@ -38,6 +39,7 @@ public:
     ChangeSnapshot snapshot;
     UndoHistory history;           // what the back trace undoes, newest last
     SymbolTable symbols;           // from NAME.sym; empty without one
+    ProgramSource source;          // the program's source text; empty without one
     bool show_labels = true;       // label names in place of address operands
     CpuModel cpu = CpuModel::kit;  // the processor every step, trace and run follows
 

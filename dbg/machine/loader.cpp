@@ -14,10 +14,12 @@ uint16_t little_endian(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p
 // its start point on PC.
 void start_after_load(DebuggerModel& model) {
     model.show_labels = true;
+    model.source = ProgramSource{};
     history_clear(model.history);
     model.clear_breakpoints();
     model.code.start_point = model.state.PC;
     model.code.top_line = model.state.PC;
+    model.code.source_top = UINT32_MAX;
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
     if (result != LoadResult::loaded) model.symbols = SymbolTable{};
     else if (model.symbols.loaded) model.state.PC = model.symbols.start.value_or(model.symbols.org);
     start_after_load(model);
+    if (result == LoadResult::loaded) model.source = program_source_read(path, model.symbols, address);
     return result;
 }
 

@@ -8,9 +8,17 @@
 
 #include "base/cp866.h"
 #include "dbg/machine/debugger_model.h"
+#include "dbg/windows/memory_window.h"
+#include "dbg/windows/screen_layout.h"
 #include "tui/headless_backend.h"
 
 using ScreenCopy = ScreenShot;
+
+// Where the windows stand on the kit's 80 × 25 screen.
+inline const ScreenLayout kKitLayout = screen_layout(kScreenRows, kScreenCols);
+inline MemoryShape kit_memory_shape() {
+    return {kKitLayout.memory, kKitLayout.memory_bytes_per_row, kKitLayout.memory_characters};
+}
 
 // Opens the screen on a headless backend that records the screen before each
 // key and at each present, with a fresh model for the windows.

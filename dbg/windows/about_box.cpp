@@ -77,8 +77,8 @@ AboutBox* about_show(AboutBox* existing) {
     if (!box) return nullptr;
     for (int i = 0; i < kAboutLines; ++i) about_line(i, box->lines[i]);
     window_open(box->window, frames::about, 0x1E, 6, 13, 19, 69);
-    scr_fill(0x1720, 24, 0, 24, 79);
-    put_utf8(24, 25, "Для продолжения нажмите ESC.", 0x1F);
+    scr_fill(0x1720, scr_last_row(), 0, scr_last_row(), scr_cols() - 1);
+    put_utf8(scr_last_row(), 25, "Для продолжения нажмите ESC.", 0x1F);
     for (int i = 0; i < kAboutLines; ++i)
         for (int j = 0; j < kAboutWidth; ++j)
             scr_poke(box->window.top + 1 + i, box->window.left + j,

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/cp866.h"
-#include "dbg/windows/code_text.h"
+#include "dbg/machine/source_view.h"
+#include "dbg/windows/code_rows.h"
 #include "dbg/windows/value_box.h"
 #include "dbg/windows/window_text.h"
 #include "emu/disassembler.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kTop = 2, kLeft = 5, kBottom = 13, kRight = 31;
-constexpr int kLines = 10, kLineWidth = 25;
 constexpr uint8_t kNormal = 0x30, kPcLine = 0x1B, kBreakpointLine = 0x4B;
 
 // A box of rows 9-12 centred on a message of n characters, as the prompts use.
@@ -47,16 +46,30 @@ void CodeWaitBox::long_walk_ends() {
 
 CodeWaitBox::~CodeWaitBox() { long_walk_ends(); }
 
-CodeWindow* code_window_create(DebuggerModel& model, CodeWindow* existing) {
-    static const std::string title = cp866::from_utf8(" Код программы ");
+namespace {
+
+// The top edge with the view's title: the kit's for the disassembly.
+void draw_title(const CodeWindow& w, CodeViewKind view) {
+    static const std::string titles[] = {cp866::from_utf8(" Код программы "), cp866::from_utf8(" Исходный текст "),
+                                         cp866::from_utf8(" Смешанный вид ")};
+    const Rect& r = w.rect;
+    scr_fill(make_cell(0xC4, kNormal), r.top, r.left + 1, r.top, r.right - 1);
+    const std::string& title = titles[static_cast<int>(view)];
+    if (static_cast<int>(title.size()) <= w.width() - 5) put_text(r.top, r.left + 6, kNormal, title);
+}
+
+}  // namespace
+
+CodeWindow* code_window_create(DebuggerModel& model, const Rect& rect, CodeWindow* existing) {
     CodeWindow* w = existing ? existing : new (std::nothrow) CodeWindow;
     if (!w) return nullptr;
     w->model = &model;
-    window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
+    w->rect = rect;
+    window_open(w->window, frames::raised, kNormal, rect.top, rect.left, rect.bottom, rect.right);
     model.code.stop_at_start = 1;
-    put_text(kTop, kLeft + 6, kNormal, title);
-    scr_poke(kTop + 1, kLeft, make_cell(0x10, kNormal));
-    scr_poke(kTop + 1, kRight, make_cell(0x11, kNormal));
+    draw_title(*w, CodeViewKind::disassembly);
+    scr_poke(rect.top + 1, rect.left, make_cell(0x10, kNormal));
+    scr_poke(rect.top + 1, rect.right, make_cell(0x11, kNormal));
     return w;
 }
 
@@ -66,47 +79,74 @@ void code_window_destroy(CodeWindow* w, Disposal disposal) {
     if (disposal == Disposal::delete_object) delete w;
 }
 
-void code_window_draw(const CodeWindow& w, uint16_t address) {
+void code_window_draw(const CodeWindow& w, uint16_t address, CodeViewKind view) {
     static const std::string cycles = cp866::from_utf8("╡Такты : ");
     const DebuggerModel& m = *w.model;
+    const Rect& r = w.rect;
     // The counter is unsigned; ten digits hold every 32-bit value.
     char digits[16];
     std::snprintf(digits, sizeof digits, "%010u", static_cast<unsigned>(m.state.cycle_count));
     std::string edge = cycles + digits + '\xC6';
-    put_text(kBottom, kLeft + 6, kNormal, edge);
+    put_text(r.bottom, r.left + 6, kNormal, edge);
+    draw_title(w, view);
 
-    for (int j = 0; j < kLines; ++j) {
-        const CodeText d = code_text(m, address, kLineWidth - 8);
-        uint8_t attr = address == m.state.PC ? kPcLine : m.breakpoint_at(address) ? kBreakpointLine : kNormal;
-        char line[kLineWidth + 1];
-        std::snprintf(line, sizeof line, "  %04X  %-*.*s", address, kLineWidth - 8, kLineWidth - 8, d.text.c_str());
-        put_text(kTop + 1 + j, kLeft + 1, attr, std::string_view(line, kLineWidth));
-        address = d.next;
+    const std::vector<CodeRow> rows = code_rows(m, view, address, w.lines(), w.width());
+    for (int j = 0; j < static_cast<int>(rows.size()); ++j) {
+        const uint8_t attr = rows[j].mark == RowMark::pc           ? kPcLine
+                             : rows[j].mark == RowMark::breakpoint ? kBreakpointLine
+                                                                   : kNormal;
+        put_text(r.top + 1 + j, r.left + 1, attr, rows[j].text);
     }
 }
 
-void code_window_draw_top(const CodeWindow& w) { code_window_draw(w, w.model->code.top_line); }
+void code_window_draw_top(const CodeWindow& w, CodeViewKind view) { code_window_draw(w, w.model->code.top_line, view); }
+
+void code_window_draw_following(const CodeWindow& w, CodeViewKind view) {
+    DebuggerModel& m = *w.model;
+    if (view != CodeViewKind::disassembly) {
+        bool shown = false;
+        for (const CodeRow& row : code_rows(m, view, m.code.top_line, w.lines(), w.width()))
+            shown = shown || row.mark == RowMark::pc;
+        if (!shown) m.code.top_line = m.state.PC;
+    }
+    code_window_draw_top(w, view);
+}
 
 uint16_t previous_instruction(const CodeWindow& w, uint16_t target) {
     CodeWaitBox wait;  // closed again, if opened, when the result is given
     return code_view_previous(w.model->code, w.model->memory, target, &wait);
 }
 
-void code_window_scroll_up(CodeWindow& w) {
-    CodeWaitBox wait;
-    code_view_scroll_up(w.model->code, w.model->memory, &wait);
-    code_window_draw_top(w);
+namespace {
+
+// A move in the source or mixed view; false when the disassembly's move applies.
+bool scroll_in_view(CodeWindow& w, CodeViewKind view, int lines) {
+    DebuggerModel& m = *w.model;
+    if (!m.source.loaded) return false;
+    if (view == CodeViewKind::source) return source_view_scroll(m.code, m.source, lines);
+    if (view == CodeViewKind::mixed) return mixed_view_scroll(m.code, m.source, lines);
+    return false;
 }
 
-void code_window_scroll_down(CodeWindow& w) {
-    code_view_scroll_down(w.model->code, w.model->memory);
-    code_window_draw_top(w);
+}  // namespace
+
+void code_window_scroll_up(CodeWindow& w, CodeViewKind view) {
+    if (!scroll_in_view(w, view, -1)) {
+        CodeWaitBox wait;
+        code_view_scroll_up(w.model->code, w.model->memory, &wait);
+    }
+    code_window_draw_top(w, view);
 }
 
-void follow_pc(CodeWindow& w) {
+void code_window_scroll_down(CodeWindow& w, CodeViewKind view) {
+    if (!scroll_in_view(w, view, 1)) code_view_scroll_down(w.model->code, w.model->memory);
+    code_window_draw_top(w, view);
+}
+
+void follow_pc(CodeWindow& w, CodeViewKind view) {
     CodeWaitBox wait;
     code_view_follow(w.model->code, w.model->memory, w.model->state.PC, &wait);
-    code_window_draw_top(w);
+    code_window_draw_following(w, view);
 }
 
 bool ask_start_address(const char* prompt, uint16_t& value) {
@@ -118,11 +158,11 @@ bool ask_start_address(const char* prompt, uint16_t& value) {
     return true;
 }
 
-void code_window_start_point_command(CodeWindow& w, std::optional<uint16_t>& last_accepted) {
+void code_window_start_point_command(CodeWindow& w, std::optional<uint16_t>& last_accepted, CodeViewKind view) {
     uint16_t value = 0;
     if (ask_start_address("Введите адрес начальной трансляции:", value)) last_accepted = value;
     if (!last_accepted) return;
     w.model->code.start_point = *last_accepted;
     w.model->code.top_line = *last_accepted;
-    code_window_draw_top(w);
+    code_window_draw_top(w, view);
 }

@@ -103,8 +103,8 @@ HelpViewer* help_create(const char* path, HelpViewer* existing) {
     window_open(v->window, frames::raised, kTextAttr, 2, 4, 22, 75);
     const int left = v->window.left, right = v->window.right;
     put_utf8(v->window.top, left + (right - left) / 2 - 3, " Help ", kTextAttr);
-    scr_fill(0x1720, 24, 0, 24, 79);
-    put_utf8(24, 16, "Перемещение : Up, Dn, PgUp, PgDn;  Выход : ESC. ", kTextAttr);
+    scr_fill(0x1720, scr_last_row(), 0, scr_last_row(), scr_cols() - 1);
+    put_utf8(scr_last_row(), 16, "Перемещение : Up, Dn, PgUp, PgDn;  Выход : ESC. ", kTextAttr);
     return v;
 }
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kTop = 2, kLeft = 58, kBottom = 22, kRight = 75;
-constexpr int kFirstDumpRow = 5;
-constexpr int kBytesColumn = 64;
 constexpr uint8_t kNormal = 0x30, kChanged = 0x3F, kCursor = 0x17;
 
 // A window never created, or on a model without memory, draws and edits nothing.
@@ -23,37 +20,55 @@ bool has_memory(const MemoryWindow& w) { return w.model && !w.model->memory.unav
 
 uint16_t address_at(const MemoryWindow& w, int offset) { return static_cast<uint16_t>(w.top + offset); }
 
-int byte_row(int offset) { return kFirstDumpRow + offset / 4; }
-int byte_col(int offset) { return kBytesColumn + 3 * (offset % 4); }
+// The columns of a dump row from the frame's left edge: the address, ':',
+// the bytes three apart with ─ between them, a blank and the characters.
+constexpr int kAddressCol = 1, kColonCol = 5, kBytesCol = 6;
 
-void put_current(uint16_t address) { put_hex(kTop + 1, 68, kNormal, address, 4); }
+int first_dump_row(const MemoryWindow& w) { return w.shape.rect.top + 3; }
+int left(const MemoryWindow& w) { return w.shape.rect.left; }
+int per_row(const MemoryWindow& w) { return w.shape.bytes_per_row; }
+int byte_row(const MemoryWindow& w, int offset) { return first_dump_row(w) + offset / per_row(w); }
+int byte_col(const MemoryWindow& w, int offset) { return left(w) + kBytesCol + 3 * (offset % per_row(w)); }
+int char_col(const MemoryWindow& w, int offset) { return left(w) + kBytesCol + 3 * per_row(w) + offset % per_row(w); }
 
-void draw_static_parts() {
-    static const std::string current = cp866::from_utf8("Текущий:");
-    static const std::string title = cp866::from_utf8(" Память ");
-    scr_fill(make_cell(0xC4, kNormal), kFirstDumpRow, 66, kFirstDumpRow + kMemoryRows - 1, 72);
-    put_text(kTop + 1, 60, kNormal, current);
-    put_text(kTop, 63, kNormal, title);
-    scr_poke(kTop + 2, kLeft, make_cell(0xC3, kNormal));
-    scr_fill(make_cell(0xC4, kNormal), kTop + 2, kLeft + 1, kTop + 2, kRight - 1);
-    scr_poke(kTop + 2, kRight, make_cell(0xB6, kNormal));
+void put_current(const MemoryWindow& w, uint16_t address) {
+    put_hex(w.shape.rect.top + 1, left(w) + 10, kNormal, address, 4);
 }
 
-// The "Текущий:" field, the 17 addresses with ":" and the 68 bytes; `compare`
+// The byte and, when shown, its character.
+void put_byte(const MemoryWindow& w, int offset, uint8_t attribute) {
+    const uint8_t b = read_byte(w.model->memory, address_at(w, offset));
+    put_hex(byte_row(w, offset), byte_col(w, offset), attribute, b, 2);
+    if (w.shape.characters) scr_poke(byte_row(w, offset), char_col(w, offset), make_cell(b, kNormal));
+}
+
+void draw_static_parts(const MemoryWindow& w) {
+    static const std::string current = cp866::from_utf8("Текущий:");
+    static const std::string title = cp866::from_utf8(" Память ");
+    const Rect& r = w.shape.rect;
+    const int last_byte = kBytesCol + 3 * (per_row(w) - 1);
+    scr_fill(make_cell(0xC4, kNormal), first_dump_row(w), r.left + kBytesCol + 2, first_dump_row(w) + w.rows() - 1,
+             r.left + last_byte - 1);
+    put_text(r.top + 1, r.left + 2, kNormal, current);
+    put_text(r.top, r.left + (r.cols() - static_cast<int>(title.size())) / 2, kNormal, title);
+    scr_poke(r.top + 2, r.left, make_cell(0xC3, kNormal));
+    scr_fill(make_cell(0xC4, kNormal), r.top + 2, r.left + 1, r.top + 2, r.right - 1);
+    scr_poke(r.top + 2, r.right, make_cell(0xB6, kNormal));
+}
+
+// The "Текущий:" field, the addresses with ":" and the bytes; `compare`
 // draws a byte that differs from its last-shown value in 3Fh.
 void draw_dump(const MemoryWindow& w, bool compare) {
-    put_current(w.top);
-    for (int r = 0; r < kMemoryRows; ++r) {
-        int row = kFirstDumpRow + r;
-        put_hex(row, 59, kNormal, address_at(w, 4 * r), 4);
-        scr_poke(row, 63, make_cell(':', kNormal));
-        for (int k = 0; k < 4; ++k) {
-            int offset = 4 * r + k;
+    put_current(w, w.top);
+    for (int r = 0; r < w.rows(); ++r) {
+        const int row = first_dump_row(w) + r;
+        put_hex(row, left(w) + kAddressCol, kNormal, address_at(w, per_row(w) * r), 4);
+        scr_poke(row, left(w) + kColonCol, make_cell(':', kNormal));
+        for (int k = 0; k < per_row(w); ++k) {
+            const int offset = per_row(w) * r + k;
             const uint16_t address = address_at(w, offset);
-            uint8_t b = read_byte(w.model->memory, address);
-            uint8_t attr =
-                compare && snapshot_memory_changed(w.model->snapshot, w.model->memory, address) ? kChanged : kNormal;
-            put_hex(row, byte_col(offset), attr, b, 2);
+            const bool changed = compare && snapshot_memory_changed(w.model->snapshot, w.model->memory, address);
+            put_byte(w, offset, changed ? kChanged : kNormal);
         }
     }
 }
@@ -73,7 +88,7 @@ void scroll_to(MemoryWindow& w, unsigned new_top) {
 }
 
 void step_right(MemoryWindow& w) {
-    if (w.cursor < kMemoryBytes - 1) move_cursor(w, w.cursor + 1);
+    if (w.cursor < w.bytes() - 1) move_cursor(w, w.cursor + 1);
     else scroll_to(w, w.top + 1u);
 }
 
@@ -151,15 +166,17 @@ void type_digit(MemoryWindow& w, int digit, int& nibble) {
 
 }  // namespace
 
-MemoryWindow* memory_window_create(DebuggerModel& model, MemoryWindow* existing) {
+MemoryWindow* memory_window_create(DebuggerModel& model, const MemoryShape& shape, MemoryWindow* existing) {
     MemoryWindow* w = existing ? existing : new (std::nothrow) MemoryWindow;
     if (!w) return nullptr;
     w->model = &model;
     w->top = 0;
     w->cursor = 0;
+    w->shape = shape;
     if (model.memory.unavailable) return w;
-    window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
-    draw_static_parts();
+    const Rect& r = shape.rect;
+    window_open(w->window, frames::raised, kNormal, r.top, r.left, r.bottom, r.right);
+    draw_static_parts(*w);
     memory_window_show(*w);
     return w;
 }
@@ -193,8 +210,8 @@ void memory_window_snapshot(MemoryWindow& w) {
 
 void memory_window_draw_cursor(MemoryWindow& w, uint8_t attribute) {
     if (!has_memory(w)) return;
-    put_hex(byte_row(w.cursor), byte_col(w.cursor), attribute, read_byte(w.model->memory, address_at(w, w.cursor)), 2);
-    put_current(address_at(w, w.cursor));
+    put_byte(w, w.cursor, attribute);
+    put_current(w, address_at(w, w.cursor));
 }
 
 void memory_window_edit(MemoryWindow& w) {
@@ -202,7 +219,8 @@ void memory_window_edit(MemoryWindow& w) {
     if (!has_memory(w)) return;
     static const std::string help =
         cp866::from_utf8(" Перемещение: PgUp,PgDn,Home,End,Up,Dn,Left,Right;    Адрес: Tab. ");
-    if (w.cursor >= kMemoryBytes) w.cursor = 0;
+    if (w.cursor >= w.bytes()) w.cursor = 0;
+    const int n = per_row(w), all = w.bytes();
     put_editor_help(help);
     memory_window_snapshot(w);
     memory_window_show(w);
@@ -232,22 +250,22 @@ void memory_window_edit(MemoryWindow& w) {
             else scroll_to(w, w.top - 1u);
             break;
         case key::Up:
-            if (w.cursor > 3) move_cursor(w, w.cursor - 4);
-            else scroll_to(w, w.top - 4u);
+            if (w.cursor >= n) move_cursor(w, w.cursor - n);
+            else scroll_to(w, w.top - unsigned(n));
             break;
         case key::Down:
-            if (w.cursor <= kMemoryBytes - 5) move_cursor(w, w.cursor + 4);
-            else scroll_to(w, w.top + 4u);
+            if (w.cursor < all - n) move_cursor(w, w.cursor + n);
+            else scroll_to(w, w.top + unsigned(n));
             break;
-        case key::PgUp: scroll_to(w, w.top - unsigned{kMemoryBytes}); break;
-        case key::PgDn: scroll_to(w, w.top + unsigned{kMemoryBytes}); break;
+        case key::PgUp: scroll_to(w, w.top - unsigned(all)); break;
+        case key::PgDn: scroll_to(w, w.top + unsigned(all)); break;
         case key::Home:
             w.cursor = 0;
             scroll_to(w, 0);
             break;
         case key::End:
-            w.cursor = kMemoryBytes - 1;
-            scroll_to(w, 0x10000u - kMemoryBytes);
+            w.cursor = static_cast<uint16_t>(all - 1);
+            scroll_to(w, 0x10000u - unsigned(all));
             break;
         case key::Tab:
         case key::ShiftTab: address_box(w); break;

@@ -70,34 +70,35 @@ const std::string& label(uint16_t item) {
 }
 
 void draw_item(const PortsWindow& w, uint16_t item, uint8_t attribute) {
-    int row = kItemTable[item - 1].row;
+    const int row = kItemTable[item - 1].row + w.dr, dc = w.dc;
     uint8_t v = value_of(w.model->state, item);
-    scr_fill(make_cell(' ', attribute), row, kCellFirst, row, kCellLast);
+    scr_fill(make_cell(' ', attribute), row, kCellFirst + dc, row, kCellLast + dc);
     if (item <= 3) {
-        put_text(row, 38, attribute, label(item));
+        put_text(row, 38 + dc, attribute, label(item));
         if (w.radix == 2) {
-            put_bin8(row, 43, attribute, v);
+            put_bin8(row, 43 + dc, attribute, v);
         } else {
-            put_hex(row, 45, attribute, v, 2);
-            put_text(row, 47, attribute, "h");
+            put_hex(row, 45 + dc, attribute, v, 2);
+            put_text(row, 47 + dc, attribute, "h");
         }
     } else {
-        put_text(row, 37, attribute, label(item));
-        scr_poke(row, 51, make_cell(v ? '1' : '0', attribute));
+        put_text(row, 37 + dc, attribute, label(item));
+        scr_poke(row, 51 + dc, make_cell(v ? '1' : '0', attribute));
     }
 }
 
 void take_snapshot(PortsWindow& w) { w.model->snapshot_ports(); }
 
-void draw_static_parts() {
+void draw_static_parts(const PortsWindow& w) {
     static const std::string heading = cp866::from_utf8("ПОРТЫ:");
     static const std::string bits = cp866::from_utf8("   Б и т ы :   ");
-    put_text(3, 41, kNormal, heading);
-    scr_poke(7, kLeft, make_cell(0xC3, kNormal));
-    scr_poke(7, 36, make_cell(0xC4, kNormal));
-    put_text(7, 37, kNormal, bits);
-    scr_poke(7, 52, make_cell(0xC4, kNormal));
-    scr_poke(7, kRight, make_cell(0xB6, kNormal));
+    const int dr = w.dr, dc = w.dc;
+    put_text(3 + dr, 41 + dc, kNormal, heading);
+    scr_poke(7 + dr, kLeft + dc, make_cell(0xC3, kNormal));
+    scr_poke(7 + dr, 36 + dc, make_cell(0xC4, kNormal));
+    put_text(7 + dr, 37 + dc, kNormal, bits);
+    scr_poke(7 + dr, 52 + dc, make_cell(0xC4, kNormal));
+    scr_poke(7 + dr, kRight + dc, make_cell(0xB6, kNormal));
 }
 
 // Enter: a port's value box (it shows the cursor for the edit), or a flag inverted.
@@ -113,12 +114,14 @@ void enter_on(PortsWindow& w) {
 
 }  // namespace
 
-PortsWindow* ports_window_create(DebuggerModel& model, PortsWindow* existing) {
+PortsWindow* ports_window_create(DebuggerModel& model, int top, int left, PortsWindow* existing) {
     PortsWindow* w = existing ? existing : new (std::nothrow) PortsWindow;
     if (!w) return nullptr;
     w->model = &model;
-    window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
-    draw_static_parts();
+    w->dr = top - kTop;
+    w->dc = left - kLeft;
+    window_open(w->window, frames::raised, kNormal, top, left, kBottom + w->dr, kRight + w->dc);
+    draw_static_parts(*w);
     w->selected = 1;
     w->radix = 16;
     take_snapshot(*w);

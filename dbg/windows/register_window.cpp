@@ -75,28 +75,29 @@ void store_value(MachineState& s, int index, uint16_t v) {
 
 void draw_cell(const RegisterWindow& w, int index, uint8_t attribute) {
     const RegisterCell& c = kCells[index];
+    const int row = c.row + w.dr, dc = w.dc;
     uint16_t v = value_of(w.model->state, index);
-    scr_fill(make_cell(' ', attribute), c.row, c.first, c.row, c.last);
-    put_text(c.row, c.label_col, attribute, c.label);
+    scr_fill(make_cell(' ', attribute), row, c.first + dc, row, c.last + dc);
+    put_text(row, c.label_col + dc, attribute, c.label);
     if (c.wide) {
-        put_hex(c.row, c.hex_col, attribute, v, 4);
-        put_text(c.row, c.hex_col + 4, attribute, "h");
+        put_hex(row, c.hex_col + dc, attribute, v, 4);
+        put_text(row, c.hex_col + 4 + dc, attribute, "h");
     } else if (w.radix == 2) {
-        put_bin8(c.row, c.bin_col, attribute, static_cast<uint8_t>(v));
+        put_bin8(row, c.bin_col + dc, attribute, static_cast<uint8_t>(v));
     } else {
-        put_hex(c.row, c.hex_col, attribute, v, 2);
-        put_text(c.row, c.hex_col + 2, attribute, "h");
+        put_hex(row, c.hex_col + dc, attribute, v, 2);
+        put_text(row, c.hex_col + 2 + dc, attribute, "h");
     }
 }
 
 void take_snapshot(RegisterWindow& w) { w.model->snapshot_registers(); }
 
-void poke(int row, int col, uint8_t ch) { scr_poke(row, col, make_cell(ch, kNormal)); }
-
-void draw_grid() {
+void draw_grid(const RegisterWindow& w) {
+    // Drawn at the kit's places, moved by the window's offset.
+    const auto poke = [&w](int row, int col, uint8_t ch) { scr_poke(row + w.dr, col + w.dc, make_cell(ch, kNormal)); };
     for (int row : {18, 20}) {
         poke(row, kLeft, 0xC3);
-        scr_fill(make_cell(0xC4, kNormal), row, kLeft + 1, row, kRight - 1);
+        scr_fill(make_cell(0xC4, kNormal), row + w.dr, kLeft + 1 + w.dc, row + w.dr, kRight - 1 + w.dc);
         poke(row, kRight, 0xB6);
     }
     for (int col : {17, 29, 41}) {
@@ -116,8 +117,9 @@ void draw_grid() {
 void draw_model_label(const RegisterWindow& w) {
     static const std::string kit = cp866::from_utf8("╡Модель: комплект╞");
     static const std::string exact = cp866::from_utf8("╡Модель: КР580ВМ80А╞");
-    scr_fill(make_cell(0xCD, kNormal), kBottom, kLeft + 1, kBottom, 28);
-    put_text(kBottom, kLeft + 2, kNormal, w.model->cpu == CpuModel::exact ? exact : kit);
+    const int row = kBottom + w.dr;
+    scr_fill(make_cell(0xCD, kNormal), row, kLeft + 1 + w.dc, row, 28 + w.dc);
+    put_text(row, kLeft + 2 + w.dc, kNormal, w.model->cpu == CpuModel::exact ? exact : kit);
 }
 
 void value_box(RegisterWindow& w) {
@@ -128,12 +130,14 @@ void value_box(RegisterWindow& w) {
 
 }  // namespace
 
-RegisterWindow* register_window_create(DebuggerModel& model, RegisterWindow* existing) {
+RegisterWindow* register_window_create(DebuggerModel& model, int top, int left, RegisterWindow* existing) {
     RegisterWindow* w = existing ? existing : new (std::nothrow) RegisterWindow;
     if (!w) return nullptr;
     w->model = &model;
-    window_open(w->window, frames::raised, kNormal, kTop, kLeft, kBottom, kRight);
-    draw_grid();
+    w->dr = top - kTop;
+    w->dc = left - kLeft;
+    window_open(w->window, frames::raised, kNormal, top, left, kBottom + w->dr, kRight + w->dc);
+    draw_grid(*w);
     w->selected = reg::A;
     w->radix = 16;
     take_snapshot(*w);

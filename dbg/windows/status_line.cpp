@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kRow = 24;
 constexpr uint8_t kHelpAttribute = 0x70;
 constexpr uint8_t kHotKeyAttribute = 0x74;
 constexpr uint8_t kNoticeAttribute = 0x17;
@@ -23,13 +22,16 @@ struct HotKeyMark {
 const HotKeyMark kHotKeys[] = {{"Alt+M", 1}, {"Alt+F", 17}, {"Alt+R", 40}, {"F10", 59}};
 
 void write_at(int column, const char* utf8) {
-    scr_move(kRow, column);
+    scr_move(scr_last_row(), column);
     scr_puts(cp866::from_utf8(utf8).c_str());
 }
 
 }  // namespace
 
-void status_line_clear() { scr_fill(make_cell(' ', kHelpAttribute), kRow, 0, kRow, kScreenCols - 1); }
+void status_line_clear() {
+    const int row = scr_last_row();
+    scr_fill(make_cell(' ', kHelpAttribute), row, 0, row, scr_cols() - 1);
+}
 
 void status_line_draw() {
     scr_set_attr(kHelpAttribute);
@@ -40,13 +42,14 @@ void status_line_draw() {
 }
 
 void status_line_notice(const char* text) {
+    const int row = scr_last_row();
     scr_set_attr(kNoticeAttribute);
-    scr_move(kRow, 0);
-    scr_fill(make_cell(' ', kNoticeAttribute), kRow, 0, kRow, kScreenCols - 1);
+    scr_move(row, 0);
+    scr_fill(make_cell(' ', kNoticeAttribute), row, 0, row, scr_cols() - 1);
     // One cell per CP866 byte; writing the last column moves the cursor past
     // the bottom row, which scrolls the whole screen, so the text stops before it.
     std::string cells = cp866::from_utf8(text);
-    if (cells.size() >= static_cast<size_t>(kScreenCols)) cells.resize(kScreenCols - 1);
-    scr_move(kRow, 0);
+    if (cells.size() >= static_cast<size_t>(scr_cols())) cells.resize(static_cast<size_t>(scr_cols() - 1));
+    scr_move(row, 0);
     scr_puts(cells.c_str());
 }

@@ -115,9 +115,9 @@ void draw_static(const TraceOptionsDialog& d) {
 }
 
 void draw_help_line() {
-    scr_fill(0x1720, 24, 0, 24, 79);
-    put_utf8(24, 0, " Используйте : Up, Dn, Left, Right, Tab, Sift+Tab,", 0x17);
-    put_utf8(24, 51, "Space, Enter, <+>, <->.", 0x1E);
+    scr_fill(0x1720, scr_last_row(), 0, scr_last_row(), scr_cols() - 1);
+    put_utf8(scr_last_row(), 0, " Используйте : Up, Dn, Left, Right, Tab, Sift+Tab,", 0x17);
+    put_utf8(scr_last_row(), 51, "Space, Enter, <+>, <->.", 0x1E);
 }
 
 // One step of the delay, ignored beyond 0 … 35.

@@ -5,7 +5,7 @@
 
 void put_text(int row, int col, uint8_t attribute, std::string_view text) {
     for (char ch : text) {
-        if (col >= kScreenCols) return;
+        if (col >= scr_cols()) return;
         scr_poke(row, col++, make_cell(static_cast<uint8_t>(ch), attribute));
     }
 }
@@ -27,6 +27,7 @@ void put_bin8(int row, int col, uint8_t attribute, uint8_t value) {
 }
 
 void put_editor_help(std::string_view text) {
-    scr_fill(make_cell(' ', 0x17), 24, 0, 24, kScreenCols - 1);
-    put_text(24, 0, 0x17, text);
+    const int row = scr_last_row();
+    scr_fill(make_cell(' ', 0x17), row, 0, row, scr_cols() - 1);
+    put_text(row, 0, 0x17, text);
 }

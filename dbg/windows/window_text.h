@@ -13,5 +13,5 @@ void put_utf8(int row, int col, const char* utf8, uint8_t attribute);
 void put_hex(int row, int col, uint8_t attribute, unsigned value, int digits);
 // value as 8 binary digits.
 void put_bin8(int row, int col, uint8_t attribute, uint8_t value);
-// An editor's key help: row 24 blanked in 17h, then the CP866 text at column 0.
+// An editor's key help: the bottom row blanked in 17h, then the CP866 text at column 0.
 void put_editor_help(std::string_view text);

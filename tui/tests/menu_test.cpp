@@ -14,8 +14,8 @@ namespace {
 // length), "Выход" without items (3).
 constexpr uint16_t kFile = 1, kRun = 2, kQuit = 3;
 
-std::vector<Cell> whole_screen() {
-    std::vector<Cell> cells(kScreenRows * kScreenCols);
+ScreenShot whole_screen() {
+    ScreenShot cells(kScreenRows * kScreenCols);
     scr_save(cells.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
     return cells;
 }
@@ -62,7 +62,7 @@ protected:
     }
     HeadlessBackend keys;
     MenuBar* m = nullptr;
-    std::vector<Cell> before;
+    ScreenShot before;
 };
 
 }  // namespace

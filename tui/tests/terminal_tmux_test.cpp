@@ -207,7 +207,7 @@ TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
     ProbePane pane("tmux-256color");
     ASSERT_TRUE(pane.shows(kProbeTitle)) << pane.screen();
     pane.tmux("resize-window -t s -x 70 -y 20");
-    EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
+    EXPECT_TRUE(pane.shows("Окно терминала меньше 80 × 24.")) << pane.screen();
     EXPECT_EQ(pane.screen().find(kProbeTitle), std::string::npos);
     // Under the notice only the keys that leave count: Alt+X, Alt+Q and Esc.
     pane.keys("F7 F7 Down Enter q");
@@ -227,7 +227,7 @@ TEST_F(TerminalTmuxSignals, TooSmallShowsANoticeAndGrowingRedraws) {
 // Keys pressed while the terminal starts too small are not acted on either.
 TEST_F(TerminalTmuxSignals, KeysAreSwallowedWhenTheTerminalStartsTooSmall) {
     ProbePane pane("tmux-256color", false, 70, 20);
-    ASSERT_TRUE(pane.shows("Окно терминала меньше 80 × 25.")) << pane.screen();
+    ASSERT_TRUE(pane.shows("Окно терминала меньше 80 × 24.")) << pane.screen();
     pane.keys("F9 q");
     usleep(200 * 1000);
     pane.tmux("resize-window -t s -x 80 -y 25");

@@ -10,6 +10,7 @@
 #include "dbg/app/bench/loop_program.h"
 #include "dbg/app/debugger.h"
 #include "dbg/app/run_control.h"
+#include "dbg/testing/window_test_support.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
 #include "dbg/windows/ports_window.h"
@@ -25,10 +26,10 @@ const LoopProgram kLoop = loop_program(1, 100);
 // redraw them.
 struct BenchDebugger {
     BenchDebugger() {
-        d.memory = memory_window_create(d.model);
-        d.registers = register_window_create(d.model);
-        d.ports = ports_window_create(d.model);
-        d.code = code_window_create(d.model);
+        d.memory = memory_window_create(d.model, kit_memory_shape(), nullptr);
+        d.registers = register_window_create(d.model, 16, 5, nullptr);
+        d.ports = ports_window_create(d.model, 2, 35, nullptr);
+        d.code = code_window_create(d.model, kKitLayout.code, nullptr);
     }
     ~BenchDebugger() {
         memory_window_destroy(d.memory, Disposal::delete_object);

@@ -283,6 +283,47 @@ TEST_F(MrdbTerminal, ExactModelShownAndSwitchedFromTheMenu) {
     expect_clean_exit(*s);
 }
 
+// Alt+V cycles the code window's views in every terminal type the keys were
+// checked in; the demo's own lines come from demo.asm beside demo.dbg.
+TEST_F(MrdbTerminal, AltVCyclesTheCodeViews) {
+    for (const char* term : {"xterm-256color", "screen-256color", "tmux-256color"}) {
+        SCOPED_TRACE(term);
+        if (!TmuxSession::knows_term(term)) continue;
+        auto s = start(term);
+        s->keys("M-v");
+        ASSERT_TRUE(s->wait_for("─ Исходный текст ─")) << s->capture();
+        EXPECT_TRUE(s->wait_for("►0000         lxi     sp,→◄")) << s->capture();
+        s->keys("M-v");
+        ASSERT_TRUE(s->wait_for("─ Смешанный вид ─")) << s->capture();
+        EXPECT_TRUE(s->wait_for("►  0000  LXI  SP, F000    ◄")) << s->capture();
+        EXPECT_TRUE(s->wait_for("│  ; demo.asm - десятичны→║")) << s->capture();
+        s->keys("M-v");
+        ASSERT_TRUE(s->wait_for("─ Код программы ─")) << s->capture();
+        s->keys("M-x");
+        expect_clean_exit(*s);
+    }
+}
+
+// A default 80 × 24 terminal shows the windows with the status row last;
+// grown to 120 × 40 while running, the memory window shows 16 bytes a row.
+TEST_F(MrdbTerminal, SmallAndLargeTerminalsAndAResize) {
+    TmuxSession s({TmuxSession::quote(kBin + "/mrdb") + " demo.dbg", dir_.path(), "xterm-256color", 80, 24});
+    ASSERT_TRUE(s.wait_for("Такты : 0000000000")) << s.capture();
+    EXPECT_TRUE(s.wait_for(kStatusLine)) << s.capture();
+    EXPECT_EQ(s.row(23).find(kStatusLine), 0u) << s.capture();
+    s.tmux("resize-window -t s -x 120 -y 40");
+    ASSERT_TRUE(s.wait_for("0000:31─00─F0─3E─80─D3─83─AF─D3─80─CD─13─00─C6─01─27")) << s.capture();
+    EXPECT_EQ(s.row(39).find(kStatusLine), 0u) << s.capture();
+    s.keys("F7");
+    EXPECT_TRUE(s.wait_for("Такты : 0000000010")) << s.capture();
+    s.tmux("resize-window -t s -x 70 -y 20");
+    EXPECT_TRUE(s.wait_for("Окно терминала меньше 80 × 24.")) << s.capture();
+    s.tmux("resize-window -t s -x 80 -y 25");
+    EXPECT_TRUE(s.wait_for("0000:31─00─F0─3E")) << s.capture();
+    s.keys("M-x");
+    expect_clean_exit(s);
+}
+
 // The first session of the README: a program with ORG 100h, assembled, loaded
 // through the picker after PC is set to 100h, stepped, run to a breakpoint and
 // to its end, and its result read in memory.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dbg/testing/window_test_support.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
 #include "dbg/windows/ports_window.h"
@@ -289,10 +290,10 @@ TEST(SavedState, ReadOnlyFileRestores) {
 class SavedStateRestore : public ::testing::Test {
 protected:
     void SetUp() override {
-        memory = memory_window_create(model);
-        registers = register_window_create(model);
-        ports = ports_window_create(model);
-        code = code_window_create(model);
+        memory = memory_window_create(model, kit_memory_shape(), nullptr);
+        registers = register_window_create(model, 16, 5, nullptr);
+        ports = ports_window_create(model, 2, 35, nullptr);
+        code = code_window_create(model, kKitLayout.code, nullptr);
         ASSERT_TRUE(memory && registers && ports && code);
         ASSERT_FALSE(model.memory.unavailable);
         // MVI A,05 / HLT at 0100h.
@@ -333,8 +334,8 @@ TEST_F(SavedStateRestore, SaveChangeRestoreGivesAllBytesBackAndListsFromPC) {
 
     scramble(model);
     top_line = 0x2000;
-    code_window_draw(*code, top_line);
-    saved_state_restore(model, views);
+    code_window_draw(*code, top_line, CodeViewKind::disassembly);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(encoded(model), saved);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
@@ -350,7 +351,7 @@ TEST_F(SavedStateRestore, RedrawsRegistersAndPortsWithASnapshot) {
     scramble(model);
     register_window_draw(*registers, Snapshot::take);
     ports_window_draw(*ports, Snapshot::take);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     // The restored values are the new reference: they were drawn bright once
     // and the model's snapshot now holds them.
     EXPECT_EQ(model.snapshot.registers.A, 0x11);
@@ -363,9 +364,9 @@ TEST_F(SavedStateRestore, WithoutAFileOnlyReanchorsTheListing) {
     model.state.A = 0x42;
     model.state.cycle_count = 1234;
     top_line = 0x3000;
-    code_window_draw(*code, top_line);
+    code_window_draw(*code, top_line, CodeViewKind::disassembly);
     const std::vector<uint8_t> before = encoded(model);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(encoded(model), before);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line_address(0), "0100");
@@ -377,7 +378,7 @@ TEST_F(SavedStateRestore, AfterStartUpAFileWithPC0100ListsFrom0100) {
     s.state.PC = 0x0100;
     write_file(dir.file(), encoded(s));
     model.code.start_point = model.state.PC;
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_EQ(line_address(0), "0100");
     EXPECT_EQ(screen_attr(3, 6), 0x1B);
     EXPECT_EQ(model.code.start_point, 0x0000);
@@ -388,7 +389,7 @@ TEST_F(SavedStateRestore, MemoryAndBreakpointsAreNotPartOfTheState) {
     model.toggle_breakpoint(0x0100);
     model.state.last_opcode = 0x3C;
     write_byte(model.memory, 0x0200, 0x99);
-    saved_state_restore(model, views);
+    saved_state_restore(model, views, CodeViewKind::disassembly);
     EXPECT_TRUE(model.breakpoint_at(0x0100));
     EXPECT_EQ(model.state.last_opcode, 0x3C);
     EXPECT_EQ(read_byte(model.memory, 0x0200), 0x99);

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(memory.unavailable);
-        ASSERT_EQ(code_window_create(screen.model, &w), &w);
+        ASSERT_EQ(code_window_create(screen.model, kKitLayout.code, &w), &w);
     }
     void TearDown() override { code_window_destroy(&w, Disposal::keep_object); }
     void poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
@@ -49,7 +49,7 @@ TEST_F(CodeWindowTest, LinesAndColours) {
     screen.model.state.PC = 0x0100;
     screen.model.toggle_breakpoint(0x0100);  // under the PC line
     screen.model.toggle_breakpoint(0x0102);
-    code_window_draw(w, 0x0100);
+    code_window_draw(w, 0x0100, CodeViewKind::disassembly);
     EXPECT_EQ(line(0), "  0100  MVI  A, 05       ");
     EXPECT_EQ(line(1), "  0102  LXI  B, 1234     ");
     EXPECT_EQ(line(2), "  0105  JMP  0100        ");
@@ -66,7 +66,7 @@ TEST_F(CodeWindowTest, LinesAndColours) {
 TEST_F(CodeWindowTest, CounterShowsTenUnsignedDigits) {
     for (uint32_t count : {4u, 2147483647u, 2147483648u, 4294967295u}) {
         screen.model.state.cycle_count = count;
-        code_window_draw(w, 0);
+        code_window_draw(w, 0, CodeViewKind::disassembly);
         char digits[11];
         std::snprintf(digits, sizeof digits, "%010u", count);
         EXPECT_EQ(screen_text(13, 20, 29), digits);
@@ -77,7 +77,7 @@ TEST_F(CodeWindowTest, CounterShowsTenUnsignedDigits) {
 TEST_F(CodeWindowTest, ListingWrapsPastFFFF) {
     poke(0xFFFF, {0xCD});
     poke(0x0000, {0x34, 0x12, 0x3E});
-    code_window_draw(w, 0xFFFC);
+    code_window_draw(w, 0xFFFC, CodeViewKind::disassembly);
     EXPECT_EQ(line(0), "  FFFC  NOP              ");
     EXPECT_EQ(line(3), "  FFFF  CALL 1234        ");
     EXPECT_EQ(line(4), "  0002  MVI  A, 00       ");
@@ -98,7 +98,7 @@ TEST_F(CodeWindowTest, PreviousInstructionCases) {
 
 TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOnKeepsTheListing) {
     screen.model.code.start_point = top_line = 0x0200;
-    code_window_scroll_up(w);
+    code_window_scroll_up(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0200);
     EXPECT_EQ(line_address(0), "0200");
     EXPECT_FALSE(wait_box_was_shown());
@@ -108,7 +108,7 @@ TEST_F(CodeWindowTest, UpAtTheStartPointWithStopOffWalksTheWholeMemory) {
     ScreenCopy before = screen_shot();
     screen.model.code.start_point = top_line = 0x0200;
     screen.model.code.stop_at_start = 0;
-    code_window_scroll_up(w);
+    code_window_scroll_up(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x01FF);
     EXPECT_EQ(line_address(0), "01FF");
     EXPECT_TRUE(wait_box_was_shown());
@@ -122,7 +122,7 @@ TEST_F(CodeWindowTest, UpRightAfterTheStartPointNeedsNoWalk) {
     for (uint16_t stop : {1, 0}) {
         screen.model.code.stop_at_start = stop;
         top_line = 0x0303;
-        code_window_scroll_up(w);
+        code_window_scroll_up(w, CodeViewKind::disassembly);
         EXPECT_EQ(top_line, 0x0300);
         EXPECT_FALSE(wait_box_was_shown());
     }
@@ -131,14 +131,14 @@ TEST_F(CodeWindowTest, UpRightAfterTheStartPointNeedsNoWalk) {
 TEST_F(CodeWindowTest, UpAndDownStepByInstructions) {
     poke(0x0100, {0x3E, 0x05, 0x01, 0x34, 0x12});
     screen.model.code.start_point = top_line = 0x0100;
-    code_window_scroll_down(w);
+    code_window_scroll_down(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0102);
-    code_window_scroll_down(w);
+    code_window_scroll_down(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0105);
     EXPECT_EQ(line_address(0), "0105");
-    code_window_scroll_up(w);
+    code_window_scroll_up(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0102);
-    code_window_scroll_up(w);
+    code_window_scroll_up(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0100);
     EXPECT_EQ(line(0), "  0100  MVI  A, 05       ");
 }
@@ -147,12 +147,12 @@ TEST_F(CodeWindowTest, FollowKeepsTheTopUntilPCWouldReachTheSixthLine) {
     screen.model.code.start_point = top_line = 0x0100;  // NOPs all the way
     for (uint16_t pc = 0x0101; pc <= 0x0104; ++pc) {
         screen.model.state.PC = pc;
-        follow_pc(w);
+        follow_pc(w, CodeViewKind::disassembly);
         EXPECT_EQ(top_line, 0x0100) << pc;
         expect_line_attr(pc - 0x0100, 0x1B);
     }
     screen.model.state.PC = 0x0105;
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0101);
     expect_line_attr(4, 0x1B);  // the fifth line
 }
@@ -161,15 +161,15 @@ TEST_F(CodeWindowTest, FollowAfterJumpsBack) {
     screen.model.code.start_point = 0x0100;
     top_line = 0x0110;
     screen.model.state.PC = 0x0112;  // back to a line in view
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0110);
     screen.model.state.PC = 0x0108;  // above the first line
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0108);
     expect_line_attr(0, 0x1B);
     screen.model.state.PC = 0x0100;  // the start point
     top_line = 0x00F0;
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0100);
 }
 
@@ -178,7 +178,7 @@ TEST_F(CodeWindowTest, FollowReanchorsAPCOffTheInstructionChain) {
     screen.model.code.start_point = 0x00F0;
     top_line = 0x0100;
     screen.model.state.PC = 0x0104;  // inside the second LXI as read from 0100
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, previous_instruction(
                             w, previous_instruction(w, previous_instruction(w, previous_instruction(w, 0x0104)))));
     EXPECT_NE(top_line, 0x0100);
@@ -188,13 +188,13 @@ TEST_F(CodeWindowTest, FollowBelowTheStartPointKeepsPCInView) {
     screen.model.code.start_point = 0x0100;
     top_line = 0x0010;
     screen.model.state.PC = 0x0020;  // far below the top line, and below the start point
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0020);
     expect_line_attr(0, 0x1B);
     // Just above the start point the walk stops there.
     top_line = 0x00F0;
     screen.model.state.PC = 0x0102;
-    follow_pc(w);
+    follow_pc(w, CodeViewKind::disassembly);
     EXPECT_EQ(top_line, 0x0100);
     expect_line_attr(2, 0x1B);
 }
@@ -204,7 +204,7 @@ TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     ScreenCopy before = screen_shot();
     screen.keys().type("2xa0");  // the prompt takes hex digits only: x is not entered
     screen.keys().push(key::Enter);
-    code_window_start_point_command(w, last);
+    code_window_start_point_command(w, last, CodeViewKind::disassembly);
     const ScreenCopy& box = screen.keys().before_key.at(0);
     EXPECT_EQ(copy_text(box, 9, 18, 62), "┌───────────────────────────────────────────┐");
     EXPECT_EQ(copy_text(box, 10, 23, 57), "Введите адрес начальной трансляции:");
@@ -217,11 +217,11 @@ TEST_F(CodeWindowTest, StartPointPromptAcceptsAValueAndKeepsIt) {
     for (int r = 9; r <= 13; ++r) EXPECT_EQ(screen_text(r, 32, 64), copy_text(before, r, 32, 64)) << r;
 
     // Esc brings back the value accepted before.
-    code_window_scroll_down(w);
+    code_window_scroll_down(w, CodeViewKind::disassembly);
     screen.model.code.start_point = 0;
     screen.keys().type("55");
     screen.keys().push(key::Esc);
-    code_window_start_point_command(w, last);
+    code_window_start_point_command(w, last, CodeViewKind::disassembly);
     EXPECT_EQ(screen.model.code.start_point, 0x02A0);
     EXPECT_EQ(top_line, 0x02A0);
 }
@@ -231,7 +231,7 @@ TEST_F(CodeWindowTest, StartPointPromptWithoutAnyValueChangesNothing) {
     screen.model.code.start_point = 0x10;
     top_line = 0x20;
     screen.keys().push(key::Enter);
-    code_window_start_point_command(w, last);
+    code_window_start_point_command(w, last, CodeViewKind::disassembly);
     EXPECT_FALSE(last.has_value());
     EXPECT_EQ(screen.model.code.start_point, 0x10);
     EXPECT_EQ(top_line, 0x20);
@@ -243,7 +243,7 @@ TEST_F(CodeWindowTest, StartPointPromptWithoutAnyValueChangesNothing) {
 
 TEST(CodeWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    CodeWindow* w = code_window_create(screen.model, nullptr);
+    CodeWindow* w = code_window_create(screen.model, kKitLayout.code, nullptr);
     ASSERT_NE(w, nullptr);
     code_window_set_stop_at_start(*w, false);
     EXPECT_EQ(screen.model.code.stop_at_start, 0);

@@ -12,7 +12,7 @@ protected:
     MemoryWindow w;
 
     void SetUp() override {
-        ASSERT_EQ(memory_window_create(screen.model, &w), &w);
+        ASSERT_EQ(memory_window_create(screen.model, kit_memory_shape(), &w), &w);
         ASSERT_FALSE(screen.model.memory.unavailable);
     }
     void TearDown() override { memory_window_destroy(&w, Disposal::keep_object); }
@@ -241,7 +241,7 @@ TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
     memory_destroy(screen.model.memory);  // as when the memory could not be had
     ScreenCopy before = screen_shot();
     MemoryWindow w;
-    ASSERT_EQ(memory_window_create(screen.model, &w), &w);  // opens no window
+    ASSERT_EQ(memory_window_create(screen.model, kit_memory_shape(), &w), &w);  // opens no window
     screen.keys().push({key::Right, key::Enter});
     memory_window_edit(w);
     memory_window_refresh(w, Snapshot::take);
@@ -252,7 +252,7 @@ TEST(MemoryWindowWithoutMemory, EditorAndRefreshDoNothing) {
 
 TEST(MemoryWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    MemoryWindow* w = memory_window_create(screen.model, nullptr);
+    MemoryWindow* w = memory_window_create(screen.model, kit_memory_shape(), nullptr);
     ASSERT_NE(w, nullptr);
     write_byte(screen.model.memory, 0x10, 1);
     EXPECT_EQ(read_byte(screen.model.memory, 0x10), 1);

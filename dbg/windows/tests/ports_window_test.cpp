@@ -14,7 +14,7 @@ protected:
     WindowTestScreen screen;
     PortsWindow w;
 
-    void SetUp() override { ASSERT_EQ(ports_window_create(screen.model, &w), &w); }
+    void SetUp() override { ASSERT_EQ(ports_window_create(screen.model, 2, 35, &w), &w); }
     void TearDown() override { ports_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
@@ -149,7 +149,7 @@ TEST_F(PortsWindowTest, EscInTheValueBoxLeavesTheLatch) {
 
 TEST(PortsWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    PortsWindow* w = ports_window_create(screen.model, nullptr);
+    PortsWindow* w = ports_window_create(screen.model, 2, 35, nullptr);
     ASSERT_NE(w, nullptr);
     ports_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(7, 35, 53), std::string(19, ' '));

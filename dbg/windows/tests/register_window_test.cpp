@@ -23,7 +23,7 @@ protected:
     WindowTestScreen screen;
     RegisterWindow w;
 
-    void SetUp() override { ASSERT_EQ(register_window_create(screen.model, &w), &w); }
+    void SetUp() override { ASSERT_EQ(register_window_create(screen.model, 16, 5, &w), &w); }
     void TearDown() override { register_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
@@ -164,7 +164,7 @@ TEST_F(RegisterWindowTest, EscOrAnEmptyFieldLeavesTheRegister) {
 
 TEST(RegisterWindowRecord, CreateWithoutARecordMakesOne) {
     WindowTestScreen screen;
-    RegisterWindow* w = register_window_create(screen.model, nullptr);
+    RegisterWindow* w = register_window_create(screen.model, 16, 5, nullptr);
     ASSERT_NE(w, nullptr);
     register_window_destroy(w, Disposal::delete_object);
     EXPECT_EQ(screen_text(17, 5, 53), std::string(49, ' '));
