@@ -4,6 +4,7 @@
 
 #include "dbg/app/command_table.h"
 #include "dbg/app/debugger.h"
+#include "dbg/batch/batch_help.h"
 #include "dbg/batch/batch_main.h"
 #include "tui/host.h"
 #include "tui/terminal_guard.h"
@@ -31,27 +32,9 @@ constexpr const char* kUsage =
     " PC = n в редакторе регистров (Alt+R).\n"
     "\n"
     " Состояние сохраняется в mrdb.cfg в текущем каталоге (меню Опции).\n"
-    "\n"
-    "выполнение без экрана (--batch) :\n"
-    " файл: .dbg, .com (CP/M: с 0100h, SP = FE00h, консоль CP/M), .hex (Intel HEX,\n"
-    " по своим адресам), иначе - байты как есть. Адреса шестнадцатеричные (100h).\n"
-    "   --exact            настоящий КР580ВМ80А (по умолчанию - модель комплекта)\n"
-    "   --load АДРЕС       адрес загрузки .dbg и двоичного файла (0, а у .dbg с\n"
-    "                      file.sym рядом - его ORG); PC = он же (или START)\n"
-    "   --pc АДРЕС         начальный PC\n"
-    "   --sp АДРЕС         начальный SP (0000h, для .com - FE00h)\n"
-    "   --set ИМЯ=ЗНАЧЕНИЕ регистр после загрузки: A B C D E H L F SP PC P80 P81 P83\n"
-    "   --break АДРЕС      остановка, когда PC дойдет до адреса (можно несколько)\n"
-    "   --max N            остановка после N команд (десятичное)\n"
-    "   --cpm              консоль CP/M: CALL 5, функции 2, 9, 0; JMP 0 - конец\n"
-    "   --dump НАЧАЛО:КОНЕЦ  после выполнения показать память (можно несколько)\n"
-    "   --trace            строка на команду (медленно: до 1 млн команд/с)\n"
-    "   --json             итог одним объектом JSON\n"
-    " Итог: регистры и флаги, порты, такты, команды и причина остановки\n"
-    " (hlt, self-jump, stuck, breakpoint, limit, warm-boot).\n"
-    " Код выхода: 0 - программа остановилась, 2 - сработал --max, 1 - ошибка.\n"
-    "\n"
-    "клавиши отладчика :\n";
+    "\n";
+
+constexpr const char* kKeysTitle = "\nклавиши отладчика :\n";
 
 // kExitOk when everything reached the stream, 1 when a write failed (a full
 // disk, a closed pipe).
@@ -64,6 +47,8 @@ int main(int argc, char** argv) {
     // The Linux conventions; any other argument keeps its usual meaning.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
+        std::fputs(batch_help_text(), stdout);
+        std::fputs(kKeysTitle, stdout);
         std::fputs(key_help_text().c_str(), stdout);
         return written(stdout);
     }

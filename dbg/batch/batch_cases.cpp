@@ -1,10 +1,19 @@
 #include "dbg/batch/batch_cases.h"
 
 // toml++ compiled into this file alone, reporting errors without exceptions.
+// Its own checks are off: toml++ 3.3 asserts on some malformed headers
+// ("[[= 1") that its parser then refuses anyway, and a case file must be
+// refused, not end the program. NDEBUG would make those checks assumptions
+// the optimiser relies on, so it is off while toml++ is read.
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) static_cast<void>(0)
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
+#include "base/cp866.h"
 #include "base/printable_name.h"
 #include "dbg/batch/batch_address.h"
 #include "dbg/machine/program_file.h"
@@ -12,6 +21,47 @@
 namespace {
 
 constexpr uint64_t kCaseFileMax = 4u << 20;
+
+// toml++ 3.3 must not see a character of U+00A1-U+0499 (Cyrillic among
+// them) where it tests for a blank: that test reaches a point it marks
+// unreachable. So every character of U+0080-U+FFFF goes to toml++ moved up
+// by kShift, where the test holds, and comes back down in every string taken
+// from it. A character at kShift or above cannot be told apart and is refused.
+constexpr char32_t kShift = 0xF0000;
+
+// text for toml++; false with the line of a character it cannot carry.
+bool shifted_for_toml(std::string_view text, std::string& out, int& line) {
+    out.clear();
+    out.reserve(text.size() * 2);
+    line = 1;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t ch = cp866::decode_utf8(text, i);
+        const std::string_view bytes = text.substr(start, i - start);
+        if (bytes == "\n") ++line;
+        // Only a character in its one right form moves; anything else goes as
+        // it is, for toml++ to refuse.
+        const bool canonical = cp866::encode_utf8(ch) == bytes;
+        if (canonical && ch >= kShift) return false;
+        const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+        if (canonical && ch >= 0x80 && ch <= 0xFFFF && !surrogate) out += cp866::encode_utf8(ch + kShift);
+        else out += bytes;
+    }
+    return true;
+}
+
+// A string from toml++ with its characters moved back.
+std::string unshifted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t start = i;
+        const char32_t ch = cp866::decode_utf8(s, i);
+        if (ch >= kShift + 0x80 && ch <= kShift + 0xFFFF) out += cp866::encode_utf8(ch - kShift);
+        else out += s.substr(start, i - start);
+    }
+    return out;
+}
 
 int line_of(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
 
@@ -56,7 +106,7 @@ Took take_shared(std::string_view key, const toml::node& n, Shared& s, CaseFileE
 bool string_value(std::string_view key, const toml::node& n, std::string& out, CaseFileError& error) {
     const auto* s = n.as_string();
     if (!s) return fail(error, line_of(n), std::string(key) + ": нужна строка в кавычках");
-    out = s->get();
+    out = unshifted(s->get());
     return true;
 }
 
@@ -69,7 +119,7 @@ bool string_list(std::string_view key, const toml::node& n, CaseFileError& error
         const auto* s = item.as_string();
         if (!s) return fail(error, line_of(item), std::string(key) + ": нужен список строк [\"...\", \"...\"]");
         std::string message;
-        if (!take(s->get(), message)) return fail(error, line_of(item), message);
+        if (!take(unshifted(s->get()), message)) return fail(error, line_of(item), message);
     }
     return true;
 }
@@ -112,7 +162,7 @@ bool parse_case(const toml::table& t, int index, const Shared& top, BatchCase& c
                 return false;
         } else {
             return fail(error, static_cast<int>(key.source().begin.line),
-                        "неизвестный ключ " + quoted(k) +
+                        "неизвестный ключ " + quoted(unshifted(k)) +
                             " в [[case]]: нужны name, set, input, max, pc, break, expect, exact, cpm");
         }
     }
@@ -126,10 +176,15 @@ bool parse_case(const toml::table& t, int index, const Shared& top, BatchCase& c
 
 bool parse_case_file(std::string_view text, std::vector<BatchCase>& cases, CaseFileError& error) {
     cases.clear();
-    toml::parse_result parsed = toml::parse(text);
+    std::string shifted;
+    int line = 0;
+    if (!shifted_for_toml(text, shifted, line))
+        return fail(error, line, "символ из области U+F0000 и выше: такие в файле случаев не пишутся");
+    toml::parse_result parsed = toml::parse(shifted);
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
-        return fail(error, static_cast<int>(e.source().begin.line), "ошибка TOML: " + printable_name(e.description()));
+        return fail(error, static_cast<int>(e.source().begin.line),
+                    "ошибка TOML: " + printable_name(unshifted(e.description())));
     }
     const toml::table& top = parsed.table();
     Shared shared;
@@ -144,7 +199,7 @@ bool parse_case_file(std::string_view text, std::vector<BatchCase>& cases, CaseF
             continue;
         }
         return fail(error, static_cast<int>(key.source().begin.line),
-                    "неизвестный ключ " + quoted(k) + ": нужны [[case]], exact, max, cpm");
+                    "неизвестный ключ " + quoted(unshifted(k)) + ": нужны [[case]], exact, max, cpm");
     }
     if (!list || list->empty()) return fail(error, 0, "нет ни одного случая [[case]]");
     int index = 0;

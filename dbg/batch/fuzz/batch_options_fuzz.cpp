@@ -19,11 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BatchOptions options;
     std::string error;
     if (parse_batch_options(static_cast<int>(argv.size()), argv.data(), options, error)) {
-        for (const DumpRange& d : options.dumps)
-            if (d.start > d.end) std::abort();
+        if (options.files.empty() || (!options.cases && options.files.size() != 1)) std::abort();
+        for (const DumpText& d : options.dumps)
+            if (d.start.empty() || d.end.empty()) std::abort();
         if (options.breakpoints.size() > kMaxBatchBreakpoints) std::abort();
-        for (const RegisterSetting& s : options.sets)
+        for (const RegisterSetting& s : options.registers)
             if (s.value > set_target_limit(s.target)) std::abort();
+        for (const MemorySetting& m : options.memory)
+            if (m.bytes.empty() || m.address.empty()) std::abort();
     } else if (error.empty()) {
         std::abort();
     }

@@ -154,7 +154,7 @@ TEST(CaseFile, EveryKeyIsRead) {
     ASSERT_TRUE(parse_case_file(R"(exact = true
 max = 5
 [[case]]
-name = "a"
+name = "a"  # комментарий
 set = ["[n]=0Ah", "A=01h", "[t]=1,2"]
 input = "10\n"
 pc = "start"
@@ -164,6 +164,8 @@ expect = ["A=37h", "BC=1", "Z=1", "P81=2", "[r]=37h", "[r:r+1]=1,2", "stop=hlt",
 exact = false
 cpm = true
 max = 0
+name = """Сумма "ы" \
+    """""
 )",
                                 cases, error))
         << error.line << ": " << error.message;
@@ -183,7 +185,7 @@ max = 0
     EXPECT_EQ(a.expects.size(), 9u);
     EXPECT_EQ(a.expects[7].text, "С\n");
     const BatchCase& b = cases[1];
-    EXPECT_EQ(b.name, "№ 2");
+    EXPECT_EQ(b.name, "Сумма \"ы\" \"\"");
     EXPECT_EQ(b.model, CpuModel::kit);
     EXPECT_EQ(b.cpm, true);
     EXPECT_EQ(b.max_instructions, 0u);
@@ -196,6 +198,15 @@ TEST(CaseFile, ErrorsGiveTheirLine) {
         const char* part;
     } cases[] = {
         {"[[case]\nname = \"x\"\n", 1, "ошибка TOML"},
+        {"[[= 5\n[[case]]\n", 1, "ошибка TOML"},  // toml++ asserts here unless its checks are off
+        // Letters where toml++ tests for a blank (its test of U+00A1-U+0499 is undefined).
+        {"[[case]]\nname = сумма\n", 2, "ошибка TOML"},
+        {"[[case]]\nname = \"a\" ы\n", 2, "ошибка TOML"},
+        {"[[case]]\nз = 1\n", 2, "ошибка TOML"},
+        {"c=1\"э\"\n[[case]]\n", 1, "ошибка TOML"},
+        {"c=0=\"о\n[[case]]\n", 1, "ошибка TOML"},
+        {"c=\"\"\"\\э\"\"\"\n[[case]]\n", 1, "ошибка TOML"},
+        {"[[case]]\nname = \"\xF3\xB0\x80\x80\"\n", 2, "U+F0000"},
         {"[[case]]\nname = \"x\"\nname = \"y\"\n", 3, "ошибка TOML"},
         {"[[case]]\nname = \"x\"\nexpct = [\"A=1\"]\n", 3, "неизвестный ключ «expct»"},
         {"exactly = true\n[[case]]\n", 1, "неизвестный ключ «exactly»"},
