@@ -133,17 +133,21 @@ bool parse_expectation(std::string_view option, std::string_view text, Expectati
     if (parse_set_target(what, e.target)) {
         e.kind = ExpectKind::target;
         const uint32_t limit = set_target_limit(e.target);
-        if (!parse_hex_value(value, limit, v))
-            return bad_value(limit == 0xFF ? "шестнадцатеричное от 0 до FFh" : "шестнадцатеричное от 0 до FFFFh");
-        e.number = v;
+        if (parse_hex_value(value, limit, v)) {
+            e.number = v;
+            return true;
+        }
+        if (limit == 0xFF || value.empty()) return bad_value(limit == 0xFF ? "шестнадцатеричное от 0 до FFh" : "адрес");
+        e.value_text = std::string(value);  // a name, known once the program's symbols are
         return true;
     }
     for (uint8_t i = 0; i < 3; ++i) {
         if (!same_ignoring_ascii_case(what, kPairs[i])) continue;
         e.kind = ExpectKind::pair;
         e.pair_high = i;
-        if (!parse_hex_value(value, 0xFFFF, v)) return bad_value("шестнадцатеричное от 0 до FFFFh");
-        e.number = v;
+        if (value.empty()) return bad_value("адрес");
+        if (parse_hex_value(value, 0xFFFF, v)) e.number = v;
+        else e.value_text = std::string(value);
         return true;
     }
     for (const FlagName& f : kFlags) {
@@ -189,6 +193,12 @@ bool parse_expectation(std::string_view option, std::string_view text, Expectati
 }
 
 bool resolve_expectation(std::string_view option, Expectation& e, const SymbolTable& symbols, std::string& error) {
+    if (!e.value_text.empty()) {
+        uint16_t v = 0;
+        if (!resolve_address(option, e.value_text, symbols, v, error)) return false;
+        e.number = v;
+        return true;
+    }
     if (e.kind != ExpectKind::memory) return true;
     if (!resolve_address(option, e.first_text, symbols, e.first, error)) return false;
     if (!e.ranged) {

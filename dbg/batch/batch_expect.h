@@ -2,7 +2,7 @@
 // hold when the run ends.
 //
 //   WHAT      VALUE
-//   A..L, F   hexadecimal byte (37h or 37)        SP, PC, BC, DE, HL  hexadecimal word
+//   A..L, F   hexadecimal byte (37h or 37)        SP, PC, BC, DE, HL  a word (an address: a name too)
 //   S Z AC P CY  0 or 1                           P80 P81 P83  hexadecimal byte
 //   [ADDR]    one byte, or a comma list of bytes from ADDR
 //   [ADDR:END]  a comma list of exactly END-ADDR+1 bytes
@@ -34,6 +34,7 @@ struct Expectation {
     bool ranged = false;                // memory written as [ADDR:END]
     std::vector<uint8_t> bytes;         // memory
     uint64_t number = 0;                // target, pair, flag, cycles
+    std::string value_text;             // a 16-bit value given as a name, before resolve_expectation
     std::string text;                   // console (line ends as LF), stop word
 };
 
@@ -45,7 +46,7 @@ struct ExpectResult {
 // Parses WHAT=VALUE; false with a Russian message naming option.
 bool parse_expectation(std::string_view option, std::string_view text, Expectation& e, std::string& error);
 
-// Gives a memory expectation its addresses from symbols.
+// Gives a memory expectation its addresses, and a word given by name its value, from symbols.
 bool resolve_expectation(std::string_view option, Expectation& e, const SymbolTable& symbols, std::string& error);
 
 // What a run ended with, as the expectations see it.

@@ -173,4 +173,17 @@ TEST_F(BatchExpect, DefaultLimitAndTheOutsideRule) {
     EXPECT_NE(b.out.find("stop=warm-boot"), std::string::npos) << b.out;
 }
 
+TEST_F(BatchExpect, HexStartRecordWrittenByTheAssemblerIsWhereTheRunStarts) {
+    // Data before the entry: without the start record the run would begin at the data.
+    text_file("h.asm", "        org 200h\ndata:   db 1,2,3\nstart:  mvi a,7\n        hlt\n        end start\n");
+    const std::string cmd =
+        "cd '" + dir_.path() + "' && '" + std::string(KIT_BIN_DIR) + "/mras' --hex h.asm >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(slurp_file(dir_.file("h.hex")).find(":0400000300000203F4\n"), std::string::npos)
+        << slurp_file(dir_.file("h.hex"));
+    const BatchResult b = run("--expect A=07 --expect PC=start+2 --expect [data:data+2]=1,2,3 h.hex");
+    EXPECT_EQ(b.status, 0) << b.out << b.err;
+    EXPECT_NE(b.out.find("instructions=2 stop=hlt"), std::string::npos) << b.out;
+}
+
 }  // namespace
