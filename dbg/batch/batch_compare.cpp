@@ -104,7 +104,7 @@ ModelComparison compare_models(const BatchProgram& program, const BatchJob& job)
 }
 
 std::string comparison_text(const ModelComparison& c) {
-    if (!c.differ) return "compare: модели совпадают до конца (" + std::to_string(c.instructions) + " команд)\n";
+    if (!c.differ) return "compare: модели совпадают до конца, команд: " + std::to_string(c.instructions) + "\n";
     std::string out = "compare: модели расходятся после команды " + value_text(c.address, 4) + " " + c.text + ":";
     for (const ModelDifference& d : c.differences)
         out += " " + d.what + " " + value_text(d.kit, d.digits) + "/" + value_text(d.exact, d.digits);

@@ -186,4 +186,25 @@ TEST_F(BatchExpect, HexStartRecordWrittenByTheAssemblerIsWhereTheRunStarts) {
     EXPECT_NE(b.out.find("instructions=2 stop=hlt"), std::string::npos) << b.out;
 }
 
+TEST_F(BatchExpect, CompareModelsNamesTheFirstInstructionAfterWhichTheyDiffer) {
+    // LXI SP,8000h / CALL 0107h / HLT; 0107h POP H / HLT: the kit's CALL pushes its own address.
+    write_file(dir_.file("c.bin"), {0x31, 0x00, 0x80, 0xCD, 0x07, 0x01, 0x76, 0xE1, 0x76});
+    BatchResult b = run("--load 100 --compare-models c.bin");
+    EXPECT_EQ(b.status, 0);
+    EXPECT_NE(b.out.find("stop=hlt\ncompare: модели расходятся после команды 0107h POP  H: L 03h/06h "
+                         "(комплект/точная)\n"),
+              std::string::npos)
+        << b.out;
+    b = run("--load 100 --compare-models --json c.bin");
+    EXPECT_NE(b.out.find("\"compare\":{\"agree\":false,\"instructions\":3,\"address\":263,\"text\":\"POP  H\","
+                         "\"differences\":[{\"what\":\"L\",\"kit\":3,\"exact\":6}]}"),
+              std::string::npos)
+        << b.out;
+    // The console serves both: MVI C,2 / MVI E,'x' / CALL 5 / HLT as a .com agrees to the end.
+    write_file(dir_.file("same.com"), {0x0E, 0x02, 0x1E, 'x', 0xCD, 0x05, 0x00, 0x76});
+    b = run("--compare-models same.com");
+    EXPECT_NE(b.out.find("\ncompare: модели совпадают до конца, команд: 5\n"), std::string::npos) << b.out;
+    EXPECT_EQ(b.out.substr(0, 2), "x\n");  // the program's own run prints once
+}
+
 }  // namespace
