@@ -35,7 +35,7 @@ bool base_and_offset(std::string_view text, const SymbolTable& symbols, uint16_t
 
 }  // namespace
 
-std::string quoted(std::string_view text) { return "«" + printable_name(text) + "»"; }
+std::string quoted_text(std::string_view text) { return "«" + printable_name(text) + "»"; }
 
 bool parse_hex_value(std::string_view text, uint32_t limit, uint16_t& value) {
     if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.remove_suffix(1);
@@ -48,7 +48,7 @@ bool parse_hex_value(std::string_view text, uint32_t limit, uint16_t& value) {
 bool resolve_address(std::string_view option, std::string_view text, const SymbolTable& symbols, uint16_t& value,
                      std::string& error) {
     if (base_and_offset(text, symbols, value)) return true;
-    error = std::string(option) + ": неверный адрес " + quoted(text) +
+    error = std::string(option) + ": неверный адрес " + quoted_text(text) +
             (symbols.loaded ? ": нет такого имени в файле меток, и это не шестнадцатеричное число от 0 до FFFFh"
                             : ": нужно шестнадцатеричное от 0 до FFFFh (файла меток нет)");
     return false;

@@ -21,4 +21,4 @@ bool resolve_address(std::string_view option, std::string_view text, const Symbo
 bool parse_hex_value(std::string_view text, uint32_t limit, uint16_t& value);
 
 // «text» with its control characters made harmless, for messages.
-std::string quoted(std::string_view text);
+std::string quoted_text(std::string_view text);

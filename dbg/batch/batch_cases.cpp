@@ -162,7 +162,7 @@ bool parse_case(const toml::table& t, int index, const Shared& top, BatchCase& c
                 return false;
         } else {
             return fail(error, static_cast<int>(key.source().begin.line),
-                        "неизвестный ключ " + quoted(unshifted(k)) +
+                        "неизвестный ключ " + quoted_text(unshifted(k)) +
                             " в [[case]]: нужны name, set, input, max, pc, break, expect, exact, cpm");
         }
     }
@@ -199,7 +199,7 @@ bool parse_case_file(std::string_view text, std::vector<BatchCase>& cases, CaseF
             continue;
         }
         return fail(error, static_cast<int>(key.source().begin.line),
-                    "неизвестный ключ " + quoted(unshifted(k)) + ": нужны [[case]], exact, max, cpm");
+                    "неизвестный ключ " + quoted_text(unshifted(k)) + ": нужны [[case]], exact, max, cpm");
     }
     if (!list || list->empty()) return fail(error, 0, "нет ни одного случая [[case]]");
     int index = 0;

@@ -81,7 +81,7 @@ bool parse_console_value(std::string_view text, std::string& out) {
 }
 
 bool fail(std::string& error, std::string_view option, std::string_view text, const std::string& need) {
-    error = std::string(option) + ": " + need + ", а не " + quoted(text);
+    error = std::string(option) + ": " + need + ", а не " + quoted_text(text);
     return false;
 }
 
@@ -125,8 +125,8 @@ bool parse_expectation(std::string_view option, std::string_view text, Expectati
     const std::string_view what = text.substr(0, eq), value = text.substr(eq + 1);
     e.what = std::string(what);
     const auto bad_value = [&](const std::string& need) {
-        error =
-            std::string(option) + ": неверное значение " + quoted(value) + " для " + quoted(what) + ", нужно " + need;
+        error = std::string(option) + ": неверное значение " + quoted_text(value) + " для " + quoted_text(what) +
+                ", нужно " + need;
         return false;
     };
     uint16_t v = 0;
@@ -207,11 +207,12 @@ bool resolve_expectation(std::string_view option, Expectation& e, const SymbolTa
     }
     if (!resolve_address(option, e.last_text, symbols, e.last, error)) return false;
     if (e.last < e.first) {
-        error = std::string(option) + ": начало " + quoted(e.first_text) + " больше конца " + quoted(e.last_text);
+        error =
+            std::string(option) + ": начало " + quoted_text(e.first_text) + " больше конца " + quoted_text(e.last_text);
         return false;
     }
     if (e.bytes.size() != uint32_t{e.last} - e.first + 1u) {
-        error = std::string(option) + ": в " + quoted(e.what) + " " + std::to_string(e.last - e.first + 1) +
+        error = std::string(option) + ": в " + quoted_text(e.what) + " " + std::to_string(e.last - e.first + 1) +
                 " байтов, а в значении " + std::to_string(e.bytes.size());
         return false;
     }

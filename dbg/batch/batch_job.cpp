@@ -41,7 +41,7 @@ bool make_batch_job(const BatchOptions& o, const BatchProgram& p, BatchJob& job,
             !resolve_address("--dump", d.end, names, r.end, error))
             return false;
         if (r.start > r.end) {
-            error = "--dump: начало " + quoted(d.start) + " больше конца " + quoted(d.end);
+            error = "--dump: начало " + quoted_text(d.start) + " больше конца " + quoted_text(d.end);
             return false;
         }
         job.dumps.push_back(r);

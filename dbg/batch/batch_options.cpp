@@ -67,7 +67,7 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
             o.load = v;
             return true;
         }
-        error = std::string(option) + ": неверный адрес " + quoted(text) + ", нужно шестнадцатеричное " +
+        error = std::string(option) + ": неверный адрес " + quoted_text(text) + ", нужно шестнадцатеричное " +
                 range_text(0xFFFF);
         return false;
     }
@@ -82,7 +82,7 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
     case Valued::max: {
         uint64_t n = 0;
         if (!parse_decimal(text, n)) {
-            error = std::string(option) + ": неверное число команд " + quoted(text) +
+            error = std::string(option) + ": неверное число команд " + quoted_text(text) +
                     ", нужно десятичное от 0 до 18446744073709551615";
             return false;
         }
@@ -93,7 +93,7 @@ bool apply_valued(Valued kind, std::string_view option, std::string_view text, B
     case Valued::dump: {
         const size_t colon = text.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
-            error = std::string(option) + ": нужно НАЧАЛО:КОНЕЦ, адреса или имена, а не " + quoted(text);
+            error = std::string(option) + ": нужно НАЧАЛО:КОНЕЦ, адреса или имена, а не " + quoted_text(text);
             return false;
         }
         o.dumps.push_back({std::string(text.substr(0, colon)), std::string(text.substr(colon + 1))});
@@ -120,8 +120,8 @@ bool parse_setting(std::string_view option, std::string_view text, std::vector<R
             const size_t comma = list.find(',');
             uint16_t b = 0;
             if (!parse_hex_value(list.substr(0, comma), 0xFF, b)) {
-                error = std::string(option) + ": неверные байты " + quoted(text.substr(eq + 1)) + " для " +
-                        quoted(name) + ", нужны шестнадцатеричные от 0 до FFh через запятую";
+                error = std::string(option) + ": неверные байты " + quoted_text(text.substr(eq + 1)) + " для " +
+                        quoted_text(name) + ", нужны шестнадцатеричные от 0 до FFh через запятую";
                 return false;
             }
             m.bytes.push_back(static_cast<uint8_t>(b));
@@ -135,13 +135,13 @@ bool parse_setting(std::string_view option, std::string_view text, std::vector<R
     if (eq == std::string_view::npos || !parse_set_target(name, target)) {
         error = std::string(option) +
                 ": нужно ИМЯ=ЗНАЧЕНИЕ, где ИМЯ - A B C D E H L F SP PC P80 P81 P83, или [АДРЕС]=БАЙТЫ, а не " +
-                quoted(text);
+                quoted_text(text);
         return false;
     }
     const uint32_t limit = set_target_limit(target);
     uint16_t v = 0;
     if (!parse_hex_value(text.substr(eq + 1), limit, v)) {
-        error = std::string(option) + ": неверное значение " + quoted(text.substr(eq + 1)) + " для " +
+        error = std::string(option) + ": неверное значение " + quoted_text(text.substr(eq + 1)) + " для " +
                 printable_name(name) + ", нужно шестнадцатеричное " + range_text(limit);
         return false;
     }
@@ -185,7 +185,7 @@ bool parse_batch_options(int argc, const char* const* argv, BatchOptions& o, std
         for (const ValuedName& v : kValued)
             if (name == v.name) found = &v;
         if (!found) {
-            error = "неизвестный параметр " + quoted(arg);
+            error = "неизвестный параметр " + quoted_text(arg);
             return false;
         }
         std::string_view value;
@@ -204,7 +204,7 @@ bool parse_batch_options(int argc, const char* const* argv, BatchOptions& o, std
         return false;
     }
     if (!o.cases && o.files.size() > 1) {
-        error = "лишний аргумент " + quoted(o.files[1]) + ": файл программы уже назван";
+        error = "лишний аргумент " + quoted_text(o.files[1]) + ": файл программы уже назван";
         return false;
     }
     if (o.cases && o.compare_models) {
