@@ -152,6 +152,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
     if (d.menu) menu_draw_bar(d.menu, false, false);
     show_cpu_model(d);
     mark_code_view(d);
+    show_console_switch(d);
     status_line_draw();
     if (names.size() == 1) {
         const std::string& name = names[0];

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "dbg/machine/loader.h"
+#include "dbg/machine/model_difference.h"
 #include "dbg/machine/model_run.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
+#include "dbg/windows/model_difference_text.h"
 #include "dbg/windows/ports_window.h"
 #include "dbg/windows/register_window.h"
 #include "dbg/windows/status_line.h"
@@ -18,6 +21,7 @@ namespace {
 const char* const kTraceNotice = " Режим трассировки программы ...    для останова нажмите что-нибудь...";
 const char* const kRunNotice = " Режим быстрого выполнения программы ...    для останова нажмите что-нибудь...";
 const char* const kRealTimeNotice = " Режим реального времени ...    для останова нажмите что-нибудь...";
+const char* const kProgramReset = " Программа сброшена: память и регистры - как после загрузки";
 const char* const kNothingToUndo = " Возврат невозможен: история выполнения пуста";
 
 // The key test of every trace and run: a key waits (it is not read).
@@ -73,17 +77,24 @@ void wait_delay(uint16_t d) {
         host_sleep_until(std::min<HostClock::time_point>(end, HostClock::now() + kNap));
 }
 
+// In the kit's model: what the chip would have done otherwise, for the status row.
+std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
+
 void single_step(Debugger& d) {
     CodeWaitBox wait;
     model_step(d.model, &wait);
     draw_code_following(d);
     draw_machine_windows(d);
+    set_status_message(d, model_notice(d));
 }
 
 void animated_trace(Debugger& d) {
     status_line_notice(kTraceNotice);
-    // After each instruction: the windows the trace options name, then the pause.
+    // After each instruction: a model difference on the status row (until
+    // a later one, or the stop's reason at the end), the windows the trace
+    // options name, then the pause.
     const auto redraw = [&d] {
+        if (const std::string notice = model_notice(d); !notice.empty()) status_line_notice(notice.c_str());
         const TraceOptions& t = d.model.trace;
         if (t.show_ports) draw_ports(d);
         if (t.show_memory) refresh_memory(d);
@@ -140,6 +151,16 @@ void step_back(Debugger& d) {
     if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
     draw_code_following(d);
     draw_machine_windows(d);
+}
+
+void reset_program(Debugger& d) {
+    model_reset(d.model);
+    d.model.snapshot_memory();
+    d.model.snapshot_registers();
+    d.model.snapshot_ports();
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+    set_status_message(d, kProgramReset);
 }
 
 void reset_cycle_counter(Debugger& d) {

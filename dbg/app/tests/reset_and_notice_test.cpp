@@ -1,0 +1,164 @@
+// Starting the program again (Ctrl+F2 and its menu item), the status row's
+// word when the kit's model did what the chip would not, and a .com program
+// loaded with its console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbg/app/command_ids.h"
+#include "dbg/testing/debugger_session.h"
+#include "dbg/windows/model_difference_text.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+std::string status_row() { return screen_text(24); }
+
+// 0100 MVI A,05 / STA 0200 / INR A / HLT, and a debug file of it.
+const std::vector<uint8_t> kProgram = {0x3E, 0x05, 0x32, 0x00, 0x02, 0x3C, 0x76};
+
+TEST(ResetProgram, BringsBackTheMachineAsLoadedKeepingBreakpointsAndLabels) {
+    TempDir dir;
+    const std::string path = dir.file("prog.dbg");
+    write_file(path, debug_file_bytes(kProgram));
+    write_file(dir.file("prog.sym"), {'O', 'R', 'G', ' ', '0', '1', '0', '0', '\n', 'L', 'A', 'B',
+                                      'E', 'L', ' ', '0', '1', '0', '5', ' ', 'I',  'N', 'C', '\n'});
+    DebuggerSession s({path});
+    ASSERT_TRUE(s.started());
+    s.d.model.trace.trace_delay = 0;
+    ASSERT_EQ(s.d.model.state.PC, 0x0100);
+    s.d.model.toggle_breakpoint(0x0105);
+    // The run: MVI, STA, stop at the breakpoint; then on to HLT.
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    ASSERT_EQ(s.d.model.state.A, 0x06);
+    ASSERT_EQ(read_byte(s.memory(), 0x0200), 0x05);
+    s.d.model.state.port_80 = 0x12;
+    s.d.model.state.SP = 0x4000;
+    write_byte(s.memory(), 0x0100, 0x00);  // even the program's own bytes
+    struct Way {
+        const char* name;
+        void (*run)(DebuggerSession&);
+    };
+    const Way ways[] = {
+        {"Ctrl+F2", [](DebuggerSession& t) { ASSERT_TRUE(t.press({key::CtrlF2})); }},
+        {"menu",
+         [](DebuggerSession& t) {
+             debugger_run_menu_id(t.d, command::reset_program);
+             debugger_draw_status(t.d);
+         }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        s.d.model.state.cycle_count = 99;
+        w.run(s);
+        const MachineState& st = s.d.model.state;
+        EXPECT_EQ(st.PC, 0x0100);
+        EXPECT_EQ(st.A, 0x00);
+        EXPECT_EQ(st.SP, 0x0000);
+        EXPECT_EQ(st.port_80, 0x00);
+        EXPECT_EQ(st.cycle_count, 0u);
+        EXPECT_EQ(read_byte(s.memory(), 0x0100), 0x3E);
+        EXPECT_EQ(read_byte(s.memory(), 0x0200), 0x00);
+        EXPECT_TRUE(s.d.model.breakpoint_at(0x0105));
+        EXPECT_TRUE(s.d.model.symbols.loaded);
+        EXPECT_EQ(history_size(s.d.model.history), 0u);
+        EXPECT_EQ(code_line(0), "  0100  MVI  A, 05       ");
+        EXPECT_EQ(cycle_counter_text(), "0000000000");
+        EXPECT_NE(status_row().find("Программа сброшена"), std::string::npos) << status_row();
+        // Run again: the same stop as the first time.
+        ASSERT_TRUE(s.press({key::CtrlF9}));
+        EXPECT_EQ(s.d.model.state.PC, 0x0105);
+        EXPECT_EQ(s.d.model.state.A, 0x05);
+    }
+}
+
+TEST(ResetProgram, WithNothingLoadedIsTheStartUpMachine) {
+    DebuggerSession s;
+    s.place(0x0300, {0x3E, 0x07});
+    s.d.model.state.SP = 0x1234;
+    ASSERT_TRUE(s.press({key::F7, key::CtrlF2}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0000);
+    EXPECT_EQ(s.d.model.state.A, 0x00);
+    EXPECT_EQ(s.d.model.state.SP, 0x0000);
+    EXPECT_EQ(read_byte(s.memory(), 0x0300), 0x00);
+}
+
+TEST(ModelNotice, AfterACallInTheKitsModelUntilTheNextKey) {
+    DebuggerSession s;
+    s.d.model.state.SP = 0x1000;
+    s.place(0x0100, {0xCD, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00});
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().rfind(" Модель комплекта: на КР580ВМ80А в стек записан 0103h, а не 0100h ", 0), 0u)
+        << status_row();
+    EXPECT_EQ(screen_attr(24, 0), 0x17);
+    // A NOP differs in nothing: the key help is back.
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
+    // The chip's model chosen: a call says nothing.
+    s.d.model.cpu = CpuModel::exact;
+    s.place(0x0100, {});
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
+}
+
+TEST(ModelNotice, TextsOfEachKind) {
+    ModelDifference rst;
+    rst.kind = DifferenceKind::pushed;
+    rst.chip_word = 0x0039;
+    ModelDifference sbb;
+    sbb.kind = DifferenceKind::result;
+    sbb.chip_a = 0xFF;
+    sbb.kit_a = 0xFF;
+    sbb.chip_f = flag::C | flag::S | flag::set;
+    sbb.kit_f = flag::S | flag::set;
+    ModelDifference daa;
+    daa.kind = DifferenceKind::result;
+    daa.chip_a = 0x10;
+    daa.kit_a = 0x0A;
+    daa.chip_f = flag::set;
+    daa.kit_f = flag::P | flag::set;
+    ModelDifference stuck;
+    stuck.kind = DifferenceKind::unassigned;
+    stuck.opcode = 0xCB;
+    stuck.chip_opcode = 0xC3;
+    const struct {
+        ModelDifference d;
+        const char* text;
+    } cases[] = {
+        {rst, " Модель комплекта: RST - переход; на КР580ВМ80А в стек записан 0039h"},
+        {sbb, " Модель комплекта: на КР580ВМ80А A=FFh C=1, а не A=FFh C=0"},
+        {daa, " Модель комплекта: на КР580ВМ80А A=10h P=0, а не A=0Ah P=1"},
+        {stuck, " Модель комплекта: код CBh - останов; КР580ВМ80А выполняет его как JMP"},
+        {ModelDifference{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(model_difference_text(c.d), c.text);
+}
+
+TEST(ComProgram, LoadsAt0100WithTheConsoleAndResetKeepsIt) {
+    TempDir dir;
+    const std::string path = dir.file("hello.com");
+    write_file(path, {0x0E, 0x09, 0x11, 0x09, 0x01, 0xCD, 0x05, 0x00, 0xC9, 'h', 'i', '$'});
+    DebuggerSession s({path});
+    ASSERT_TRUE(s.started());
+    EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    EXPECT_EQ(s.d.model.state.SP, 0xFE00);
+    EXPECT_TRUE(s.d.model.console.enabled);
+    EXPECT_EQ(read_byte(s.memory(), 0x0005), 0xC3);
+    EXPECT_EQ(read_byte(s.memory(), 0x0109), 'h');
+    EXPECT_EQ(code_line(0), "  0100  MVI  C, 09       ");
+    // The switch in Опции turns it off and on again, its mark with it.
+    debugger_run_menu_id(s.d, command::console_switch);
+    EXPECT_FALSE(s.d.model.console.enabled);
+    debugger_run_menu_id(s.d, command::console_switch);
+    EXPECT_TRUE(s.d.model.console.enabled);
+    s.d.model.console.output = "old";
+    ASSERT_TRUE(s.press({key::F7, key::CtrlF2}));
+    EXPECT_EQ(s.d.model.state.SP, 0xFE00);
+    EXPECT_EQ(s.d.model.state.C, 0x00);
+    EXPECT_TRUE(s.d.model.console.output.empty());
+    EXPECT_TRUE(s.d.model.console.enabled);
+}
+
+}  // namespace
