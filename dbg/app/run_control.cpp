@@ -7,6 +7,7 @@
 #include "dbg/machine/model_difference.h"
 #include "dbg/machine/model_run.h"
 #include "dbg/windows/code_window.h"
+#include "dbg/windows/console_window.h"
 #include "dbg/windows/memory_window.h"
 #include "dbg/windows/model_difference_text.h"
 #include "dbg/windows/ports_window.h"
@@ -77,15 +78,31 @@ void wait_delay(uint16_t d) {
         host_sleep_until(std::min<HostClock::time_point>(end, HostClock::now() + kNap));
 }
 
+// A move that stopped because the program waits in console function 1 or
+// 10: the windows show where it is, the console box takes what the user
+// types, and the move goes on from the call; Esc leaves it stopped there.
+template <class Move>
+RunReport with_console_input(Debugger& d, const Move& move) {
+    for (;;) {
+        const RunReport r = move();
+        if (r.reason != StopReason::input_wanted) return r;
+        draw_code_from_top(d);
+        draw_machine_windows(d);
+        if (!console_read_input(d.model.console, console_wanted(d.model))) return r;
+    }
+}
+
 // In the kit's model: what the chip would have done otherwise, for the status row.
 std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
 
 void single_step(Debugger& d) {
     CodeWaitBox wait;
-    model_step(d.model, &wait);
+    const RunReport r = with_console_input(d, [&] { return model_step(d.model, &wait); });
     draw_code_following(d);
     draw_machine_windows(d);
-    set_status_message(d, model_notice(d));
+    // A step that ended the program or still waits for input says so.
+    const bool said = r.reason == StopReason::program_ended || r.reason == StopReason::input_wanted;
+    set_status_message(d, said ? stop_reason_text(r.reason, d.model) : model_notice(d));
 }
 
 void animated_trace(Debugger& d) {
@@ -103,7 +120,10 @@ void animated_trace(Debugger& d) {
         if (t.trace_delay) wait_delay(t.trace_delay);
     };
     CodeWaitBox wait;
-    const RunReport r = model_trace(d.model, key_waiting, redraw, &wait);
+    const RunReport r = with_console_input(d, [&] {
+        status_line_notice(kTraceNotice);
+        return model_trace(d.model, key_waiting, redraw, &wait);
+    });
     finish_run(d, r.reason);
 }
 
@@ -115,7 +135,11 @@ void run_at_full_speed(Debugger& d, const Run& run) {
     status_line_notice(kRunNotice);
     scr_flush();
     CodeWaitBox wait;
-    finish_run(d, run(wait).reason);
+    finish_run(d, with_console_input(d, [&] {
+                      status_line_notice(kRunNotice);
+                      scr_flush();
+                      return run(wait);
+                  }).reason);
 }
 
 void full_speed_run(Debugger& d) {
@@ -142,7 +166,10 @@ void real_time_run(Debugger& d) {
         draw_code_following(d);
         scr_flush();
     };
-    const RunReport r = model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
+    const RunReport r = with_console_input(d, [&] {
+        status_line_notice(kRealTimeNotice);
+        return model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
+    });
     finish_run(d, r.reason);
 }
 

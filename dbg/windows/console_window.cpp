@@ -120,7 +120,7 @@ uint8_t typed_byte(KeyCode k) {
 
 }  // namespace
 
-bool console_read_input(ModelConsole& console, const ConsoleWant& want) {
+bool console_read_input(ModelConsole& console, const ConsoleWanted& want) {
     static const std::string help =
         cp866::from_utf8(" Ввод для программы: Enter - конец строки, Backspace - стереть, Esc - останов.");
     ConsoleOverlay overlay;
@@ -145,7 +145,7 @@ bool console_read_input(ModelConsole& console, const ConsoleWant& want) {
             console.input.push_back(static_cast<char>(kReturn));
             return true;
         }
-        if (static_cast<int>(line.size()) < want.max_length) line.push_back(static_cast<char>(b));
+        if (static_cast<int>(line.size()) < want.length) line.push_back(static_cast<char>(b));
     }
 }
 

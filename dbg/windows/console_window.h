@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dbg/machine/console_service.h"
 #include "dbg/machine/model_console.h"
 
 // The lines that output makes on a screen `cols` wide, oldest first: CR goes
@@ -44,18 +45,11 @@ private:
     std::vector<uint16_t> saved_;
 };
 
-// What the program waits for: one character (function 1), or a line of at
-// most max_length characters (function 10).
-struct ConsoleWant {
-    bool line;
-    int max_length;
-};
-
 // The box over the windows with the output and the input as it is typed:
 // one key for a character, a line edited with Backspace and ended by Enter.
 // The bytes (CP866; Enter as 0Dh, ending a line) are added to console.input.
 // Esc gives false and adds nothing. The screen is put back.
-bool console_read_input(ModelConsole& console, const ConsoleWant& want);
+bool console_read_input(ModelConsole& console, const ConsoleWanted& want);
 
 // Alt+F5: the output over the whole screen until a key, which is taken;
 // then the screen as it was.

@@ -51,7 +51,7 @@ TEST(ConsoleWindow, BoxShowsTheOutputAndThePendingLineAndTheScreenComesBack) {
         screen.keys().push({static_cast<KeyCode>(static_cast<uint8_t>(cp866::from_utf8(ch)[0]))});
     screen.keys().push(
         {key::Backspace, static_cast<KeyCode>(static_cast<uint8_t>(cp866::from_utf8("я")[0])), key::Enter});
-    ASSERT_TRUE(console_read_input(console, ConsoleWant{true, 20}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 20}));
     EXPECT_EQ(console.input, cp866::from_utf8("Вася") + "\r");
     EXPECT_EQ(console.consumed, 0u);
 
@@ -76,14 +76,14 @@ TEST(ConsoleWindow, OneKeyForACharacterAndEscTypesNothing) {
     WindowTestScreen screen;
     ModelConsole console;
     screen.keys().push({key::F7, key_for_char('y')});  // a key that types nothing is passed over
-    ASSERT_TRUE(console_read_input(console, ConsoleWant{false, 1}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{false, 1}));
     EXPECT_EQ(console.input, "y");
     screen.keys().push({key_for_char('a'), key::Esc});
-    EXPECT_FALSE(console_read_input(console, ConsoleWant{true, 10}));
+    EXPECT_FALSE(console_read_input(console, ConsoleWanted{true, 10}));
     EXPECT_EQ(console.input, "y");
     // A line is cut at its length.
     screen.keys().push({key_for_char('a'), key_for_char('b'), key_for_char('c'), key::Enter});
-    ASSERT_TRUE(console_read_input(console, ConsoleWant{true, 2}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 2}));
     EXPECT_EQ(console.input, "yab\r");
 }
 
