@@ -15,6 +15,11 @@ namespace {
 
 std::string status_row() { return screen_text(24); }
 
+// A headless backend that keeps the screen as each key was awaited.
+struct RecordingBackend : HeadlessBackend {
+    RecordingBackend() { record_before_key = true; }
+};
+
 // 0100 MVI A,05 / STA 0200 / INR A / HLT, and a debug file of it.
 const std::vector<uint8_t> kProgram = {0x3E, 0x05, 0x32, 0x00, 0x02, 0x3C, 0x76};
 
@@ -159,6 +164,93 @@ TEST(ComProgram, LoadsAt0100WithTheConsoleAndResetKeepsIt) {
     EXPECT_EQ(s.d.model.state.C, 0x00);
     EXPECT_TRUE(s.d.model.console.output.empty());
     EXPECT_TRUE(s.d.model.console.enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// greet.com: "Name? ", a line of up to 20 characters, "Hello, " and the
+// name one character at a time, "!", JMP 0.
+const std::vector<uint8_t> kGreet = {0x11, 0x36, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x11, 0x4B, 0x01, 0x0E, 0x0A, 0xCD,
+                                     0x05, 0x00, 0x11, 0x3D, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x21, 0x4C, 0x01, 0x46,
+                                     0x23, 0x5E, 0x0E, 0x02, 0xE5, 0xC5, 0xCD, 0x05, 0x00, 0xC1, 0xE1, 0x05, 0xC2, 0x1C,
+                                     0x01, 0x11, 0x47, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00, 'N',  'a',
+                                     'm',  'e',  '?',  ' ',  '$',  '\r', '\n', 'H',  'e',  'l',  'l',  'o',  ',',  ' ',
+                                     '$',  '!',  '\r', '\n', '$',  20,   0,    0,    0,    0,    0,    0,    0,    0,
+                                     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+
+// Keys typed once the console box is up (typed before, they would stop the run).
+void type_when_asked(HeadlessBackend& backend, const std::string& text) {
+    backend.on_key_wait = [&backend, text, typed = false](size_t) mutable {
+        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
+        typed = true;
+        for (char c : text) backend.push({key_for_char(static_cast<uint8_t>(c))});
+        backend.push({key::Enter});
+    };
+}
+
+TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    RecordingBackend backend;
+    DebuggerSession s({path}, &backend);
+    ASSERT_TRUE(s.started());
+    s.d.model.trace.trace_delay = 0;
+    for (KeyCode run : {key::CtrlF9, key::F9}) {
+        SCOPED_TRACE(run == key::F9 ? "F9" : "Ctrl+F9");
+        backend.before_key.clear();
+        type_when_asked(backend, "Ann");
+        ASSERT_TRUE(s.press({run}));
+        backend.on_key_wait = nullptr;
+        EXPECT_EQ(s.d.model.console.output, "Name? Ann\r\n\r\nHello, Ann!\r\n");
+        EXPECT_EQ(s.d.model.state.PC, 0x0000);
+        EXPECT_NE(status_row().find("программа завершена (JMP 0)"), std::string::npos) << status_row();
+        // While it waited: the console box with the prompt and the name typed so far.
+        bool seen = false;
+        for (const ScreenShot& shot : backend.before_key)
+            seen = seen || shot_text(shot, 4).find("Name? Ann") != std::string::npos;
+        EXPECT_TRUE(seen);
+        // Alt+F5: the whole output until a key.
+        backend.before_key.clear();
+        ASSERT_TRUE(s.press({key::AltF5, key_for_char('q')}));
+        bool shown = false;
+        for (const ScreenShot& shot : backend.before_key)
+            shown = shown || (shot_text(shot, 0, 0, 9) == "Name? Ann " && shot_text(shot, 2, 0, 11) == "Hello, Ann! ");
+        EXPECT_TRUE(shown);
+        ASSERT_TRUE(s.press({key::CtrlF2}));
+        EXPECT_TRUE(s.d.model.console.output.empty());
+        EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    }
+}
+
+TEST(ConsoleProgram, EscAtTheInputLeavesTheRunWaitingAndAltF4TakesOutputBack) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    HeadlessBackend backend;
+    DebuggerSession s({path}, &backend);
+    backend.on_key_wait = [&backend, typed = false](size_t) mutable {
+        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
+        typed = true;
+        backend.push({key_for_char('x'), key::Esc});
+    };
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    backend.on_key_wait = nullptr;
+    EXPECT_EQ(s.d.model.state.PC, 0x0005);
+    EXPECT_EQ(s.d.model.console.output, "Name? ");
+    EXPECT_TRUE(s.d.model.console.input.empty());
+    EXPECT_NE(status_row().find("ждет ввода"), std::string::npos) << status_row();
+    // The run undone: the prompt goes with it.
+    ASSERT_TRUE(s.press({key::AltF4}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    EXPECT_TRUE(s.d.model.console.output.empty());
+    // The console off: the call stops at 0005h.
+    debugger_run_menu_id(s.d, command::console_switch);
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0005);
+    EXPECT_NE(status_row().find("вызов CP/M (0005h): консоль выключена (Опции)"), std::string::npos) << status_row();
 }
 
 }  // namespace
