@@ -1,7 +1,5 @@
 #include "dbg/machine/console_service.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "dbg/machine/cpm_console.h"
@@ -10,73 +8,27 @@ namespace {
 
 constexpr uint8_t kReadCharacter = 1, kReadLine = 10;
 
-// The call made on the model's console; false for the warm boot. Output
-// goes through a memory stream onto console.output; the input functions
-// read what was typed.
-bool serve_call(DebuggerModel& model) {
-    MachineState& s = model.state;
-    ModelConsole& c = model.console;
-    const uint8_t function = s.C;
-    const auto next = [&c]() -> int {
-        return c.consumed < c.input.size() ? static_cast<uint8_t>(c.input[c.consumed++]) : -1;
-    };
-    const bool ready = c.consumed < c.input.size();
-    char* text = nullptr;
-    size_t length = 0;
-    std::FILE* stream = open_memstream(&text, &length);
-    if (!stream) return true;
-    CpmCall result = CpmCall::returned;
-    {
-        ConsoleOutput out(stream);
-        switch (s.C) {
-        case 1: {
-            const int ch = next();
-            const uint8_t a = ch < 0 ? 0x1A : static_cast<uint8_t>(ch);
-            if (ch >= 0) out.put(a);
-            s.C = 0xFF;  // served below as a function that writes nothing
-            result = cpm_console_call(s, model.memory, model.cpu, out);
-            s.A = a;
-            break;
-        }
-        case 6:
-        case 11: {
-            const uint8_t f = s.C, e = s.E;
-            uint8_t a = 0;
-            if (f == 11 || e == 0xFE) a = ready ? 0xFF : 0x00;
-            else if (e == 0xFF) a = ready ? static_cast<uint8_t>(next()) : 0x00;
-            else out.put(e);
-            s.C = 0xFF;
-            result = cpm_console_call(s, model.memory, model.cpu, out);
-            s.A = a;
-            break;
-        }
-        case 10: {
-            const uint16_t buffer = pair(s.D, s.E);
-            const uint8_t size = read_byte(model.memory, buffer);
-            uint8_t count = 0;
-            while (count < size) {
-                const int ch = next();
-                if (ch < 0 || ch == 0x0D) break;
-                write_byte(model.memory, static_cast<uint16_t>(buffer + 2 + count), static_cast<uint8_t>(ch));
-                out.put(static_cast<uint8_t>(ch));
-                ++count;
-            }
-            write_byte(model.memory, static_cast<uint16_t>(buffer + 1), count);
-            out.write("\r\n");
-            s.C = 0xFF;
-            result = cpm_console_call(s, model.memory, model.cpu, out);
-            break;
-        }
-        default: result = cpm_console_call(s, model.memory, model.cpu, out); break;
-        }
-        out.flush();
-    }
-    s.C = function;
-    std::fclose(stream);
-    c.output.append(text, length);
-    std::free(text);
-    return result != CpmCall::warm_boot;
-}
+// What the program writes, onto the end of the console's output.
+class OutputToConsole final : public ConsoleOutput {
+public:
+    explicit OutputToConsole(ModelConsole& c) : c_(c) {}
+    void write(const uint8_t* bytes, size_t n) override { c_.output.append(reinterpret_cast<const char*>(bytes), n); }
+
+private:
+    ModelConsole& c_;
+};
+
+// What was typed and not yet read; never waits (a call that would wait is
+// not made).
+class TypedInput final : public ConsoleInput {
+public:
+    explicit TypedInput(ModelConsole& c) : c_(c) {}
+    bool ready() override { return c_.consumed < c_.input.size(); }
+    int read() override { return ready() ? static_cast<uint8_t>(c_.input[c_.consumed++]) : kEnd; }
+
+private:
+    ModelConsole& c_;
+};
 
 // The bytes function 10 may write: the count and the line after the size.
 std::vector<ByteWrite> line_buffer(const DebuggerModel& model) {
@@ -107,7 +59,10 @@ ServiceResult model_console_call(DebuggerModel& model) {
     UndoHistory& h = model.history;
     const bool step_entry = model.state.C == kReadLine && !h.run_open && !h.entries.empty();
     const std::vector<ByteWrite> old = step_entry ? line_buffer(model) : std::vector<ByteWrite>{};
-    if (!serve_call(model)) return ServiceResult::ended;
+    OutputToConsole out(model.console);
+    TypedInput in(model.console);
+    if (cpm_console_call(model.state, model.memory, model.cpu, out, in) == CpmCall::warm_boot)
+        return ServiceResult::ended;
     for (const ByteWrite& w : old)
         if (read_byte(model.memory, w.address) != w.old_value) {
             h.entries.back().run_writes.push_back(w);
