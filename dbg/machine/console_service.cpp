@@ -1,5 +1,6 @@
 #include "dbg/machine/console_service.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dbg/machine/cpm_console.h"
@@ -12,7 +13,10 @@ constexpr uint8_t kReadCharacter = 1, kReadLine = 10;
 class OutputToConsole final : public ConsoleOutput {
 public:
     explicit OutputToConsole(ModelConsole& c) : c_(c) {}
-    void write(const uint8_t* bytes, size_t n) override { c_.output.append(reinterpret_cast<const char*>(bytes), n); }
+    void write(const uint8_t* bytes, size_t n) override {
+        const size_t room = kConsoleOutputMax - std::min(c_.output.size(), kConsoleOutputMax);
+        c_.output.append(reinterpret_cast<const char*>(bytes), std::min(n, room));
+    }
 
 private:
     ModelConsole& c_;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// Output kept at most: a program that prints for ever in a full-speed run
+// does not fill the host's memory; what comes after is not kept.
+constexpr size_t kConsoleOutputMax = size_t{4} << 20;
+
 struct ModelConsole {
     bool enabled = false;  // CALL 5 is the console; off, reaching 0005h stops
     std::string output;    // CP866 bytes as the program wrote them

@@ -167,3 +167,23 @@ TEST(ConsoleMoves, CharacterInputAndTheStatusFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleMoves, OutputStopsGrowingAtItsCap) {
+    DebuggerModel m;
+    cpm_console_install(m.memory);
+    m.console.enabled = true;
+    m.console.output.assign(kConsoleOutputMax - 1, '.');
+    // 0100 MVI C,2 / MVI E,'a' / CALL 5 / CALL 5 / HLT
+    const uint8_t program[] = {0x0E, 0x02, 0x1E, 'a', 0xCD, 0x05, 0x00, 0xCD, 0x05, 0x00, 0x76};
+    for (size_t i = 0; i < sizeof program; ++i) write_byte(m.memory, static_cast<uint16_t>(0x0100 + i), program[i]);
+    m.state.PC = 0x0100;
+    m.state.SP = 0x1000;
+    m.cpu = CpuModel::exact;
+    EXPECT_EQ(model_run(m, no_key).reason, StopReason::stayed);
+    EXPECT_EQ(m.console.output.size(), kConsoleOutputMax);
+    EXPECT_EQ(m.console.output.back(), 'a');
+}
+
+}  // namespace
