@@ -61,6 +61,17 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The output's end from the line that starts rows line ends before its end,
+// with typed after it: enough for the last rows lines on the screen.
+std::string last_lines(const std::string& output, std::string_view typed, int rows) {
+    size_t start = output.size();
+    for (int ends = 0; start > 0; --start)
+        if (output[start - 1] == '\n' && ++ends > rows) break;
+    std::string text = output.substr(start);
+    text.append(typed);
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> console_lines(std::string_view output, int cols) {
@@ -80,9 +91,7 @@ void console_draw(const ConsoleArea& area, const ModelConsole& console, std::str
                  kFrameAttribute, title);
     }
     scr_fill(make_cell(' ', kAttribute), in.top, in.left, in.bottom, in.right);
-    std::string text = console.output;
-    text.append(typed);
-    const std::vector<std::string> lines = console_lines(text, cols);
+    const std::vector<std::string> lines = console_lines(last_lines(console.output, typed, rows), cols);
     const int first = static_cast<int>(lines.size()) > rows ? static_cast<int>(lines.size()) - rows : 0;
     for (int i = first; i < static_cast<int>(lines.size()); ++i)
         put_text(in.top + i - first, in.left, kAttribute, lines[i]);
