@@ -37,6 +37,7 @@ auto load_and_redraw(Debugger& d, const Load& load) {
     const auto result = load();
     menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
     show_console_switch(d);
+    debugger_draw_console(d);
     if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
     if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);

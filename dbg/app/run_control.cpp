@@ -42,6 +42,7 @@ void draw_machine_windows(Debugger& d) {
     draw_registers(d);
     draw_ports(d);
     refresh_memory(d);
+    debugger_draw_console(d);
 }
 void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
 // After the machine moved: PC is kept in the rows of the view.
@@ -88,7 +89,10 @@ RunReport with_console_input(Debugger& d, const Move& move) {
         if (r.reason != StopReason::input_wanted) return r;
         draw_code_from_top(d);
         draw_machine_windows(d);
-        if (!console_read_input(d.model.console, console_wanted(d.model))) return r;
+        const bool typed =
+            console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console));
+        debugger_draw_console(d);
+        if (!typed) return r;
     }
 }
 
@@ -110,8 +114,14 @@ void animated_trace(Debugger& d) {
     // After each instruction: a model difference on the status row (until
     // a later one, or the stop's reason at the end), the windows the trace
     // options name, then the pause.
-    const auto redraw = [&d] {
+    size_t console_shown = d.model.console.output.size();
+    const auto redraw = [&d, &console_shown] {
         if (const std::string notice = model_notice(d); !notice.empty()) status_line_notice(notice.c_str());
+        // The console's own area follows what the program writes.
+        if (d.model.console.output.size() != console_shown) {
+            console_shown = d.model.console.output.size();
+            debugger_draw_console(d);
+        }
         const TraceOptions& t = d.model.trace;
         if (t.show_ports) draw_ports(d);
         if (t.show_memory) refresh_memory(d);

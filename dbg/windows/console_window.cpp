@@ -1,5 +1,7 @@
 #include "dbg/windows/console_window.h"
 
+#include <algorithm>
+
 #include "base/cp866.h"
 #include "dbg/windows/window_text.h"
 #include "tui/screen.h"
@@ -104,13 +106,29 @@ void console_draw(const ConsoleArea& area, const ModelConsole& console, std::str
 }
 
 // The whole screen is kept: the status row changes under the area too.
-ConsoleOverlay::ConsoleOverlay() : saved_(static_cast<size_t>(kScreenRows * kScreenCols)) {
-    scr_save(saved_.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
+ConsoleOverlay::ConsoleOverlay() : rows_(scr_rows()), cols_(scr_cols()), saved_(static_cast<size_t>(rows_ * cols_)) {
+    scr_save(saved_.data(), 0, 0, rows_ - 1, cols_ - 1);
 }
 
 ConsoleOverlay::~ConsoleOverlay() {
     if (scr_hide_count() <= 0) scr_hide_cursor();
-    scr_restore(saved_.data(), 0, 0, kScreenRows - 1, kScreenCols - 1);
+    // A screen resized meanwhile is drawn anew by its owner.
+    if (rows_ == scr_rows() && cols_ == scr_cols()) scr_restore(saved_.data(), 0, 0, rows_ - 1, cols_ - 1);
+}
+
+ConsoleArea console_input_area(const Rect& own_area) {
+    if (!own_area.empty()) return {own_area.top, own_area.left, own_area.bottom, own_area.right, true};
+    constexpr int kWidth = 76, kTop = 3, kBottom = 21;
+    const int left = (scr_cols() - kWidth) / 2;
+    const int bottom = std::min(kBottom, scr_last_row() - 2);
+    return {kTop, left, bottom, left + kWidth - 1, true};
+}
+
+ConsoleArea console_screen_area() { return {0, 0, scr_last_row() - 1, scr_cols() - 1, false}; }
+
+void console_draw_own_area(const Rect& own_area, const ModelConsole& console) {
+    if (own_area.empty()) return;
+    console_draw({own_area.top, own_area.left, own_area.bottom, own_area.right, true}, console, "", false);
 }
 
 namespace {
@@ -129,14 +147,14 @@ uint8_t typed_byte(KeyCode k) {
 
 }  // namespace
 
-bool console_read_input(ModelConsole& console, const ConsoleWanted& want) {
+bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area) {
     static const std::string help =
         cp866::from_utf8(" Ввод для программы: Enter - конец строки, Backspace - стереть, Esc - останов.");
     ConsoleOverlay overlay;
     put_editor_help(help);
     std::string line;
     for (;;) {
-        console_draw(kConsoleBox, console, line, true);
+        console_draw(area, console, line, true);
         const KeyCode k = kbd_read();
         if (k == key::Esc) return false;
         if (want.line && k == key::Backspace) {
@@ -161,7 +179,7 @@ bool console_read_input(ModelConsole& console, const ConsoleWanted& want) {
 void console_show_full_screen(const ModelConsole& console) {
     static const std::string help = cp866::from_utf8(" Консоль программы.    Любая клавиша - назад к отладчику.");
     ConsoleOverlay overlay;
-    console_draw(kConsoleScreen, console, "", false);
+    console_draw(console_screen_area(), console, "", false);
     put_editor_help(help);
     kbd_read();
 }

@@ -10,6 +10,7 @@
 
 #include "dbg/machine/console_service.h"
 #include "dbg/machine/model_console.h"
+#include "dbg/windows/screen_layout.h"
 
 // The lines that output makes on a screen `cols` wide, oldest first: CR goes
 // back to the line's start, LF to the next line, BS one place left, TAB to
@@ -23,10 +24,13 @@ struct ConsoleArea {
     bool framed;
 };
 
-// The box over the windows while the program waits for input.
-constexpr ConsoleArea kConsoleBox{3, 2, 21, 77, true};
+// Where the program's input is typed: the layout's console area when the
+// screen has one (from 40 rows), otherwise a box over the windows in the
+// middle of the screen, 76 columns wide, rows 3-21 (up to two rows above
+// the status row).
+ConsoleArea console_input_area(const Rect& own_area);
 // The whole screen but the status row.
-constexpr ConsoleArea kConsoleScreen{0, 0, 23, 79, false};
+ConsoleArea console_screen_area();
 
 // Draws the area: the last lines of output that fit, `typed` (CP866) after
 // the last of them, the cursor put after it when show_cursor.
@@ -42,14 +46,19 @@ public:
     ConsoleOverlay& operator=(const ConsoleOverlay&) = delete;
 
 private:
+    int rows_, cols_;
     std::vector<uint16_t> saved_;
 };
 
-// The box over the windows with the output and the input as it is typed:
-// one key for a character, a line edited with Backspace and ended by Enter.
-// The bytes (CP866; Enter as 0Dh, ending a line) are added to console.input.
-// Esc gives false and adds nothing. The screen is put back.
-bool console_read_input(ModelConsole& console, const ConsoleWanted& want);
+// The area (console_input_area) with the output and the input as it is
+// typed: one key for a character, a line edited with Backspace and ended by
+// Enter. The bytes (CP866; Enter as 0Dh, ending a line) are added to
+// console.input. Esc gives false and adds nothing. The screen is put back.
+bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area);
+
+// The console's own area, framed and titled, with the output's last lines;
+// nothing when the area is empty.
+void console_draw_own_area(const Rect& own_area, const ModelConsole& console);
 
 // Alt+F5: the output over the whole screen until a key, which is taken;
 // then the screen as it was.

@@ -254,3 +254,35 @@ TEST(ConsoleProgram, EscAtTheInputLeavesTheRunWaitingAndAltF4TakesOutputBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleProgram, At120x40TheConsoleHasItsOwnAreaAndTheInputIsTypedThere) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    HeadlessBackend backend;
+    backend.screen_size = {40, 120};
+    DebuggerSession s({path}, &backend);
+    ASSERT_TRUE(s.started());
+    const Rect area = s.d.layout.console;
+    ASSERT_FALSE(area.empty());
+    EXPECT_NE(screen_text(area.top, area.left, area.right).find(" Консоль программы "), std::string::npos);
+    // The name typed in the area itself, which shows the prompt and then the greeting.
+    backend.on_key_wait = [&backend, area, typed = false](size_t) mutable {
+        if (typed || screen_text(area.top + 1, area.left + 1, area.right - 1).find("Name? ") != 0) return;
+        typed = true;
+        for (char c : std::string("Bo")) backend.push({key_for_char(static_cast<uint8_t>(c))});
+        backend.push({key::Enter});
+    };
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    backend.on_key_wait = nullptr;
+    EXPECT_EQ(s.d.model.console.output, "Name? Bo\r\n\r\nHello, Bo!\r\n");
+    EXPECT_EQ(screen_text(area.top + 1, area.left + 1, area.left + 8), "Name? Bo");
+    EXPECT_EQ(screen_text(area.top + 3, area.left + 1, area.left + 10), "Hello, Bo!");
+    // Reset clears it.
+    ASSERT_TRUE(s.press({key::CtrlF2}));
+    EXPECT_EQ(screen_text(area.top + 1, area.left + 1, area.left + 8), "        ");
+}
+
+}  // namespace

@@ -36,12 +36,15 @@ TEST(ConsoleLines, ControlBytesActAsOnATerminal) {
     for (const auto& c : cases) EXPECT_EQ(console_lines(c.output, c.cols), c.lines) << c.name;
 }
 
-std::string box_row(const ScreenCopy& shot, int row) {
-    return copy_text(shot, row, kConsoleBox.left + 1, kConsoleBox.right - 1);
-}
+// The box over the windows on the 80 × 25 screen.
+constexpr ConsoleArea kBox{3, 2, 21, 77, true};
+
+std::string box_row(const ScreenCopy& shot, int row) { return copy_text(shot, row, kBox.left + 1, kBox.right - 1); }
 
 TEST(ConsoleWindow, BoxShowsTheOutputAndThePendingLineAndTheScreenComesBack) {
     WindowTestScreen screen;
+    const ConsoleArea box = console_input_area(Rect{});
+    EXPECT_EQ(std::vector<int>({box.top, box.left, box.bottom, box.right}), std::vector<int>({3, 2, 21, 77}));
     scr_fill(make_cell('x', 0x30), 0, 0, kScreenRows - 1, kScreenCols - 1);
     const ScreenCopy before = screen_shot();
     ModelConsole console;
@@ -51,7 +54,7 @@ TEST(ConsoleWindow, BoxShowsTheOutputAndThePendingLineAndTheScreenComesBack) {
         screen.keys().push({static_cast<KeyCode>(static_cast<uint8_t>(cp866::from_utf8(ch)[0]))});
     screen.keys().push(
         {key::Backspace, static_cast<KeyCode>(static_cast<uint8_t>(cp866::from_utf8("я")[0])), key::Enter});
-    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 20}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 20}, kBox));
     EXPECT_EQ(console.input, cp866::from_utf8("Вася") + "\r");
     EXPECT_EQ(console.consumed, 0u);
 
@@ -60,13 +63,13 @@ TEST(ConsoleWindow, BoxShowsTheOutputAndThePendingLineAndTheScreenComesBack) {
     const std::vector<ScreenCopy>& shots = screen.keys().before_key;
     ASSERT_GE(shots.size(), 7u);
     const ScreenCopy& last = shots[6];
-    EXPECT_EQ(copy_text(last, kConsoleBox.top, kConsoleBox.left, kConsoleBox.left + 1), "┌─");
-    EXPECT_NE(copy_text(last, kConsoleBox.top, 0, 79).find(" Консоль программы "), std::string::npos);
-    const int top = kConsoleBox.top + 1;
+    EXPECT_EQ(copy_text(last, kBox.top, kBox.left, kBox.left + 1), "┌─");
+    EXPECT_NE(copy_text(last, kBox.top, 0, 79).find(" Консоль программы "), std::string::npos);
+    const int top = kBox.top + 1;
     EXPECT_EQ(box_row(last, top).substr(0, 13), "Привет!");
     EXPECT_EQ(box_row(last, top + 1).rfind("Как тебя зовут? Вася ", 0), 0u) << box_row(last, top + 1);
-    EXPECT_EQ(box_row(last, top + 2), std::string(kConsoleBox.right - kConsoleBox.left - 1, ' '));
-    EXPECT_EQ(copy_attr(last, top + 1, kConsoleBox.left + 1), 0x07);
+    EXPECT_EQ(box_row(last, top + 2), std::string(kBox.right - kBox.left - 1, ' '));
+    EXPECT_EQ(copy_attr(last, top + 1, kBox.left + 1), 0x07);
     EXPECT_NE(copy_text(last, 24, 0, 79).find("Esc - останов"), std::string::npos);
     // Closed: the screen as it was.
     EXPECT_EQ(screen_shot(), before);
@@ -76,14 +79,14 @@ TEST(ConsoleWindow, OneKeyForACharacterAndEscTypesNothing) {
     WindowTestScreen screen;
     ModelConsole console;
     screen.keys().push({key::F7, key_for_char('y')});  // a key that types nothing is passed over
-    ASSERT_TRUE(console_read_input(console, ConsoleWanted{false, 1}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{false, 1}, kBox));
     EXPECT_EQ(console.input, "y");
     screen.keys().push({key_for_char('a'), key::Esc});
-    EXPECT_FALSE(console_read_input(console, ConsoleWanted{true, 10}));
+    EXPECT_FALSE(console_read_input(console, ConsoleWanted{true, 10}, kBox));
     EXPECT_EQ(console.input, "y");
     // A line is cut at its length.
     screen.keys().push({key_for_char('a'), key_for_char('b'), key_for_char('c'), key::Enter});
-    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 2}));
+    ASSERT_TRUE(console_read_input(console, ConsoleWanted{true, 2}, kBox));
     EXPECT_EQ(console.input, "yab\r");
 }
 
