@@ -42,7 +42,7 @@ const Command kCommands[] = {
                                                                               "вид окна кода по кругу: дизассемблер,\n"
                                                                               "исходный текст, смешанный"},
 
-    {c::show_console,         show_console,        K{key::AltF5},               {c::view_menu, " Консоль программы··········Alt+F5 "},
+    {c::show_console,         show_console,        K{key::AltF5},               {c::view_menu, " Консоль программы··········Alt+F5 ", true},
                                                                               "консоль программы на весь экран\n"
                                                                               "(до любой клавиши)"},
     {c::single_step,          single_step,         K{key::F7},                  {c::debug_menu, " Выполнить один шаг (команду)··············F7 "},
