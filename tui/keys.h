@@ -9,6 +9,7 @@ namespace key {
 // clang-format off
 constexpr KeyCode F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00,
                   F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
+constexpr KeyCode CtrlF2 = 0x5F00, AltF5 = 0x6C00;
 constexpr KeyCode CtrlF8 = 0x6500, CtrlF9 = 0x6600, AltF1 = 0x6800, AltF4 = 0x6B00, AltF8 = 0x6F00, AltF9 = 0x7000;
 constexpr KeyCode CtrlG = 0x2207;  // character 07h with the scan code of G
 constexpr KeyCode AltC = 0x2E00, AltF = 0x2100, AltG = 0x2200, AltL = 0x2600, AltM = 0x3200, AltS = 0x1F00,

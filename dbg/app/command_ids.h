@@ -29,6 +29,7 @@ enum : uint16_t {
     view_disassembly = 28,  // the code window's three views
     view_source = 29,
     view_mixed = 30,
+    show_console = 65,  // the console's output on the whole screen
     // Отладка
     single_step = 31,
     trace_options = 32,
@@ -43,10 +44,12 @@ enum : uint16_t {
     real_time_run = 61,
     go_to = 62,
     show_stack = 63,
+    reset_program = 64,  // memory and registers back to right after the load
     // Опции
     start_point = 41,
     stop_at_start = 42,
     allow_above_start = 43,
+    console_switch = 44,  // CALL 5 served as the CP/M console, or a stop
     save_state = 45,
     restore_state = 46,
     show_labels = 47,

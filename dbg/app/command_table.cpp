@@ -20,7 +20,8 @@ const Command kCommands[] = {
 //   id                       function             keys                         menu: title, text, separator before
 //                                                                              help
     {c::load,                 load_program,        K{key::AltL, key::F3},       {c::file_menu, " Загрузить программу···Alt+L "},
-                                                                              "загрузить программу (файл .dbg или .hex)"},
+                                                                              "загрузить программу (файл .dbg, .hex\n"
+                                                                              "или .com)"},
     {c::exit,                 exit_program,        K{key::AltX, key::AltQ},     {c::file_menu, " Выход в OS ···········Alt+X ", true},
                                                                               "выход из отладчика"},
 
@@ -41,6 +42,9 @@ const Command kCommands[] = {
                                                                               "вид окна кода по кругу: дизассемблер,\n"
                                                                               "исходный текст, смешанный"},
 
+    {c::show_console,         show_console,        K{key::AltF5},               {c::view_menu, " Консоль программы··········Alt+F5 ", true},
+                                                                              "консоль программы на весь экран\n"
+                                                                              "(до любой клавиши)"},
     {c::single_step,          single_step,         K{key::F7},                  {c::debug_menu, " Выполнить один шаг (команду)··············F7 "},
                                                                               "выполнить одну команду (шаг)"},
     {c::animated_trace,       animated_trace,      K{key::F9, key::AltG},       {c::debug_menu, " Трассировать(выполнить)···················F9 "},
@@ -66,6 +70,9 @@ const Command kCommands[] = {
                                                                               "перейти к метке или адресу"},
     {c::show_stack,           show_stack,          K{key::AltS},                {c::debug_menu, " Показать стек··························Alt+S "},
                                                                               "показать стек"},
+    {c::reset_program,        reset_program,       K{key::CtrlF2},              {c::debug_menu, " Сброс программы······················Ctrl+F2 "},
+                                                                              "сброс программы: память, регистры, такты\n"
+                                                                              "- как после загрузки"},
     {c::trace_options,        trace_options,       K{key::AltO},                {c::debug_menu, " Опции трассировки······················ALT+O ", true},
                                                                               "опции трассировки"},
     {c::reset_cycle_counter,  reset_cycle_counter, K{key::AltC},                {c::debug_menu, " Обнуление счетчика тактов··············ALT+C ", true},
@@ -79,6 +86,7 @@ const Command kCommands[] = {
     {c::show_labels,          toggle_labels,       K{},                         {c::options_menu, "  Метки в коде программы", true}, nullptr},
     {c::cpu_kit,              choose_cpu_kit,      K{},                         {c::options_menu, "  Модель КР580 комплекта", true}, nullptr},
     {c::cpu_exact,            choose_cpu_exact,    K{},                         {c::options_menu, "  Точная модель КР580ВМ80А"}, nullptr},
+    {c::console_switch,       console_switch,      K{},                         {c::options_menu, "  Консоль CP/M (CALL 5)", true}, nullptr},
 
     {c::help_debugger,        help_debugger,       K{key::F1},                  {c::help_menu, " Как пользоваться отладчиком...F1 "},
                                                                               "помощь по отладчику"},

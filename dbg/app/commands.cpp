@@ -12,6 +12,7 @@
 #include "dbg/machine/program_file.h"
 #include "dbg/windows/about_box.h"
 #include "dbg/windows/code_window.h"
+#include "dbg/windows/console_window.h"
 #include "dbg/windows/goto_prompt.h"
 #include "dbg/windows/help_viewer.h"
 #include "dbg/windows/memory_window.h"
@@ -35,6 +36,8 @@ auto load_and_redraw(Debugger& d, const Load& load) {
     if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
     const auto result = load();
     menu_set_mark(d.menu, command::show_labels, d.model.show_labels);
+    show_console_switch(d);
+    debugger_draw_console(d);
     if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
     if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);
@@ -68,10 +71,13 @@ LoadResult debugger_load(Debugger& d, const std::string& path) {
     });
 }
 
-bool debugger_load_hex(Debugger& d, const std::string& path) {
+namespace {
+
+// A HEX or .com file at its own addresses; the reason on the status row when it was not loaded.
+bool load_placed(Debugger& d, const std::string& path, bool (*load)(DebuggerModel&, const std::string&, std::string*)) {
     return load_and_redraw(d, [&] {
         std::string why;
-        const bool loaded = model_load_hex(d.model, path, &why);
+        const bool loaded = load(d.model, path, &why);
         if (!loaded)
             set_status_message(
                 d,
@@ -80,10 +86,28 @@ bool debugger_load_hex(Debugger& d, const std::string& path) {
     });
 }
 
+}  // namespace
+
+bool debugger_load_hex(Debugger& d, const std::string& path) { return load_placed(d, path, model_load_hex); }
+bool debugger_load_com(Debugger& d, const std::string& path) { return load_placed(d, path, model_load_com); }
+
 void debugger_load_named(Debugger& d) {
-    if (is_debug_file_name(d.file_name)) debugger_load(d, d.file_name);
-    else if (is_hex_file_name(d.file_name)) debugger_load_hex(d, d.file_name);
+    switch (program_kind(d.file_name)) {
+    case ProgramKind::debug: debugger_load(d, d.file_name); break;
+    case ProgramKind::hex: debugger_load_hex(d, d.file_name); break;
+    case ProgramKind::com: debugger_load_com(d, d.file_name); break;
+    case ProgramKind::raw: break;
+    }
 }
+
+void show_console_switch(Debugger& d) { menu_set_mark(d.menu, command::console_switch, d.model.console.enabled); }
+
+void console_switch(Debugger& d) {
+    d.model.console.enabled = !d.model.console.enabled;
+    show_console_switch(d);
+}
+
+void show_console(Debugger& d) { console_show_full_screen(d.model.console); }
 
 void mark_cpu_model(Debugger& d) {
     menu_set_mark(d.menu, command::cpu_kit, d.model.cpu == CpuModel::kit);

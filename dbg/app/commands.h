@@ -14,14 +14,18 @@
 LoadResult debugger_load(Debugger& d, const std::string& path);
 // An Intel HEX file loaded as model_load_hex says, and the windows redrawn.
 bool debugger_load_hex(Debugger& d, const std::string& path);
-// d.file_name loaded as a debug file or an Intel HEX file by its name; any
-// other name loads nothing.
+// A CP/M .com program as model_load_com says, and the windows redrawn.
+bool debugger_load_com(Debugger& d, const std::string& path);
+// d.file_name loaded as a debug file, an Intel HEX file or a .com program by
+// its name; any other name loads nothing.
 void debugger_load_named(Debugger& d);
 
 // The marks of the two model items follow the model; show_cpu_model also
 // redraws the register window (its frame names the model).
 void mark_cpu_model(Debugger& d);
 void show_cpu_model(Debugger& d);
+// The mark of the console item follows the console's switch.
+void show_console_switch(Debugger& d);
 
 void load_program(Debugger& d);  // the picker, then debugger_load_named
 void exit_program(Debugger& d);  // the key loop ends after this command
@@ -53,6 +57,8 @@ void restore_state(Debugger& d);
 void toggle_labels(Debugger& d);
 void choose_cpu_kit(Debugger& d);
 void choose_cpu_exact(Debugger& d);
+void console_switch(Debugger& d);  // Опции: the CP/M console on or off
+void show_console(Debugger& d);    // Alt+F5: the console's output full screen until a key
 void help_debugger(Debugger& d);
 void help_assembler(Debugger& d);
 void about(Debugger& d);

@@ -96,6 +96,7 @@ void create_windows(Debugger& d) {
     if (d.registers) register_window_draw(*d.registers, Snapshot::take);
     debugger_draw_code(d, d.model.state.PC);
     if (d.memory) memory_window_refresh(*d.memory, Snapshot::take);
+    debugger_draw_console(d);
 }
 
 }  // namespace
@@ -122,6 +123,7 @@ void debugger_lay_out(Debugger& d) {
     if (d.registers) register_window_draw(*d.registers, Snapshot::keep);
     if (d.memory) memory_window_refresh(*d.memory, Snapshot::keep);
     debugger_draw_code(d, d.model.code.top_line);
+    debugger_draw_console(d);
     if (d.menu) menu_draw_bar(d.menu, false, false);
     debugger_draw_status(d);
 }
@@ -152,6 +154,7 @@ bool debugger_start(Debugger& d, int argc, char** argv) {
     if (d.menu) menu_draw_bar(d.menu, false, false);
     show_cpu_model(d);
     mark_code_view(d);
+    show_console_switch(d);
     status_line_draw();
     if (names.size() == 1) {
         const std::string& name = names[0];

@@ -41,6 +41,8 @@ struct Debugger {
 
 // The code window's lines from address in the chosen view (top_line is not changed).
 void debugger_draw_code(Debugger& d, uint16_t address);
+// The console window in its own area, when the layout gives it one.
+void debugger_draw_console(const Debugger& d);
 
 // The status row's message until the next key (keys: 1), or until the key
 // after the next (keys: 2, when the next key is the one that stopped a run).

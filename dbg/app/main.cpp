@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "            mrdb                  без программы\n"
     "            mrdb  file.dbg        с загрузкой отладочного файла от mras\n"
     "            mrdb  file.hex        с загрузкой файла Intel HEX (PC = его старт)\n"
+    "            mrdb  file.com        программа CP/M: с 0100h, SP = FE00h, консоль\n"
+    "                                  CP/M включена (CALL 5; Alt+F5 - ее вывод)\n"
     "            mrdb  --exact [файл]  с точной моделью КР580ВМ80А (по умолчанию -\n"
     "                                  модель комплекта; меню Опции переключает)\n"
     "            mrdb  --batch [параметры] файл   выполнение без экрана\n"

@@ -4,7 +4,7 @@
 
 std::string pick_program_file() {
     static constexpr PickerOptions kDebugFilePicker{
-        .extension = ".dbg .hex",
+        .extension = ".dbg .hex .com",
         .help_line = " Перемещение : Up, Dn, Left, Right;  Смена диска : Tab;  Выбор файла : Enter.",
         .retry_message = "Не могу прочитать диск ! Enter - повтор, ESC - отмена.",
         .alt_f1_drive_mode = true,

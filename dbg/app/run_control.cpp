@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "dbg/machine/loader.h"
+#include "dbg/machine/model_difference.h"
 #include "dbg/machine/model_run.h"
 #include "dbg/windows/code_window.h"
+#include "dbg/windows/console_window.h"
 #include "dbg/windows/memory_window.h"
+#include "dbg/windows/model_difference_text.h"
 #include "dbg/windows/ports_window.h"
 #include "dbg/windows/register_window.h"
 #include "dbg/windows/status_line.h"
@@ -18,6 +22,7 @@ namespace {
 const char* const kTraceNotice = " Режим трассировки программы ...    для останова нажмите что-нибудь...";
 const char* const kRunNotice = " Режим быстрого выполнения программы ...    для останова нажмите что-нибудь...";
 const char* const kRealTimeNotice = " Режим реального времени ...    для останова нажмите что-нибудь...";
+const char* const kProgramReset = " Программа сброшена: память и регистры - как после загрузки";
 const char* const kNothingToUndo = " Возврат невозможен: история выполнения пуста";
 
 // The key test of every trace and run: a key waits (it is not read).
@@ -37,6 +42,7 @@ void draw_machine_windows(Debugger& d) {
     draw_registers(d);
     draw_ports(d);
     refresh_memory(d);
+    debugger_draw_console(d);
 }
 void draw_code_from_top(Debugger& d) { debugger_draw_code(d, d.model.code.top_line); }
 // After the machine moved: PC is kept in the rows of the view.
@@ -73,17 +79,49 @@ void wait_delay(uint16_t d) {
         host_sleep_until(std::min<HostClock::time_point>(end, HostClock::now() + kNap));
 }
 
+// A move that stopped because the program waits in console function 1 or
+// 10: the windows show where it is, the console box takes what the user
+// types, and the move goes on from the call; Esc leaves it stopped there.
+template <class Move>
+RunReport with_console_input(Debugger& d, const Move& move) {
+    for (;;) {
+        const RunReport r = move();
+        if (r.reason != StopReason::input_wanted) return r;
+        draw_code_from_top(d);
+        draw_machine_windows(d);
+        const bool typed =
+            console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console));
+        debugger_draw_console(d);
+        if (!typed) return r;
+    }
+}
+
+// In the kit's model: what the chip would have done otherwise, for the status row.
+std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
+
 void single_step(Debugger& d) {
     CodeWaitBox wait;
-    model_step(d.model, &wait);
+    const RunReport r = with_console_input(d, [&] { return model_step(d.model, &wait); });
     draw_code_following(d);
     draw_machine_windows(d);
+    // A step that ended the program or still waits for input says so.
+    const bool said = r.reason == StopReason::program_ended || r.reason == StopReason::input_wanted;
+    set_status_message(d, said ? stop_reason_text(r.reason, d.model) : model_notice(d));
 }
 
 void animated_trace(Debugger& d) {
     status_line_notice(kTraceNotice);
-    // After each instruction: the windows the trace options name, then the pause.
-    const auto redraw = [&d] {
+    // After each instruction: a model difference on the status row (until
+    // a later one, or the stop's reason at the end), the windows the trace
+    // options name, then the pause.
+    size_t console_shown = d.model.console.output.size();
+    const auto redraw = [&d, &console_shown] {
+        if (const std::string notice = model_notice(d); !notice.empty()) status_line_notice(notice.c_str());
+        // The console's own area follows what the program writes.
+        if (d.model.console.output.size() != console_shown) {
+            console_shown = d.model.console.output.size();
+            debugger_draw_console(d);
+        }
         const TraceOptions& t = d.model.trace;
         if (t.show_ports) draw_ports(d);
         if (t.show_memory) refresh_memory(d);
@@ -92,7 +130,10 @@ void animated_trace(Debugger& d) {
         if (t.trace_delay) wait_delay(t.trace_delay);
     };
     CodeWaitBox wait;
-    const RunReport r = model_trace(d.model, key_waiting, redraw, &wait);
+    const RunReport r = with_console_input(d, [&] {
+        status_line_notice(kTraceNotice);
+        return model_trace(d.model, key_waiting, redraw, &wait);
+    });
     finish_run(d, r.reason);
 }
 
@@ -104,7 +145,11 @@ void run_at_full_speed(Debugger& d, const Run& run) {
     status_line_notice(kRunNotice);
     scr_flush();
     CodeWaitBox wait;
-    finish_run(d, run(wait).reason);
+    finish_run(d, with_console_input(d, [&] {
+                      status_line_notice(kRunNotice);
+                      scr_flush();
+                      return run(wait);
+                  }).reason);
 }
 
 void full_speed_run(Debugger& d) {
@@ -131,7 +176,10 @@ void real_time_run(Debugger& d) {
         draw_code_following(d);
         scr_flush();
     };
-    const RunReport r = model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
+    const RunReport r = with_console_input(d, [&] {
+        status_line_notice(kRealTimeNotice);
+        return model_run_real_time(d.model, key_waiting, frame, host_sleep_until);
+    });
     finish_run(d, r.reason);
 }
 
@@ -140,6 +188,16 @@ void step_back(Debugger& d) {
     if (!model_step_back(d.model, &wait)) set_status_message(d, kNothingToUndo);
     draw_code_following(d);
     draw_machine_windows(d);
+}
+
+void reset_program(Debugger& d) {
+    model_reset(d.model);
+    d.model.snapshot_memory();
+    d.model.snapshot_registers();
+    d.model.snapshot_ports();
+    draw_code_from_top(d);
+    draw_machine_windows(d);
+    set_status_message(d, kProgramReset);
 }
 
 void reset_cycle_counter(Debugger& d) {

@@ -31,6 +31,10 @@ void run_until_return(Debugger& d);  // Alt+F8
 void real_time_run(Debugger& d);     // Alt+F9
 void step_back(Debugger& d);         // Alt+F4
 
+// Ctrl+F2: the program as right after its load (model_reset), every window
+// redrawn with nothing shown as changed.
+void reset_program(Debugger& d);
+
 // cycle_count ← 0; the code window is drawn from top_line.
 void reset_cycle_counter(Debugger& d);
 // Sets or removes a breakpoint at top_line; the code window is drawn from it.

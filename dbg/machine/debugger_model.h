@@ -15,6 +15,8 @@
 #include "dbg/machine/change_snapshot.h"
 #include "dbg/machine/code_view.h"
 #include "dbg/machine/program_source.h"
+#include "dbg/machine/model_console.h"
+#include "dbg/machine/program_start.h"
 #include "dbg/machine/symbol_file.h"
 #include "dbg/machine/trace_options.h"
 #include "dbg/machine/undo_history.h"
@@ -42,6 +44,8 @@ public:
     ProgramSource source;          // the program's source text; empty without one
     bool show_labels = true;       // label names in place of address operands
     CpuModel cpu = CpuModel::kit;  // the processor every step, trace and run follows
+    ProgramStart start;            // the machine right after the last load, for a reset
+    ModelConsole console;          // the CP/M console: on or off, its output and input
 
     // The list in the order set, and its map for the runs; always in step.
     const BreakpointList& breakpoints() const { return breakpoints_; }

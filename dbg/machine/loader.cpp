@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/printable_name.h"
+#include "dbg/machine/cpm_console.h"
 #include "dbg/machine/program_file.h"
 #include "dbg/machine/read_only_file.h"
 
@@ -10,12 +11,15 @@ namespace {
 
 uint16_t little_endian(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// What every load ends with: breakpoints and history gone, the listing and
-// its start point on PC.
-void start_after_load(DebuggerModel& model) {
+// What every load ends with: breakpoints, history and the console's text
+// gone, the listing and its start point on PC; a load that placed a program
+// is what a reset goes back to.
+void start_after_load(DebuggerModel& model, bool loaded) {
     model.show_labels = true;
     model.source = ProgramSource{};
     history_clear(model.history);
+    console_clear(model.console);
+    if (loaded) program_start_capture(model.start, model.state, model.memory);
     model.clear_breakpoints();
     model.code.start_point = model.state.PC;
     model.code.top_line = model.state.PC;
@@ -63,16 +67,30 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
     const LoadResult result = load_program(path, model.memory, address);
     if (result != LoadResult::loaded) model.symbols = SymbolTable{};
     else if (model.symbols.loaded) model.state.PC = model.symbols.start.value_or(model.symbols.org);
-    start_after_load(model);
+    start_after_load(model, result == LoadResult::loaded);
     if (result == LoadResult::loaded) model.source = program_source_read(path, model.symbols, address);
     return result;
 }
 
-bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* why) {
+namespace {
+
+// A HEX or .com file at its own addresses through the program-file reader.
+// Neither has labels, and the old program's history is not this one's.
+bool load_placed(DebuggerModel& model, const std::string& path, ProgramKind kind, std::string* why) {
     ProgramImage image;
     std::string error;
-    const bool loaded = read_program_file(path, ProgramKind::hex, 0, image, error);
+    const bool loaded = read_program_file(path, kind, 0, image, error);
     if (loaded) {
+        if (kind == ProgramKind::com) {
+            // As the batch run sets a .com up: the console at 0005h, and the
+            // word a top-level RET pops ending the program as the warm boot.
+            cpm_console_install(model.memory);
+            const uint16_t exit = cpm_exit_word(model.cpu);
+            write_byte(model.memory, kCpmMemoryTop, exit & 0xFF);
+            write_byte(model.memory, kCpmMemoryTop + 1, exit >> 8);
+            model.state.SP = kCpmMemoryTop;
+            model.console.enabled = true;
+        }
         place_program(image, model.memory);
         model.state.PC = image.entry;
     } else if (why) {
@@ -80,8 +98,24 @@ bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* 
         const std::string named = printable_name(path) + ": ";
         *why = error.compare(0, named.size(), named) == 0 ? error.substr(named.size()) : error;
     }
-    // A HEX file has no labels, and the old program's history is not this one's.
     model.symbols = SymbolTable{};
-    start_after_load(model);
+    start_after_load(model, loaded);
     return loaded;
+}
+
+}  // namespace
+
+bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* why) {
+    return load_placed(model, path, ProgramKind::hex, why);
+}
+
+bool model_load_com(DebuggerModel& model, const std::string& path, std::string* why) {
+    return load_placed(model, path, ProgramKind::com, why);
+}
+
+void model_reset(DebuggerModel& model) {
+    program_start_restore(model.start, model.state, model.memory);
+    history_clear(model.history);
+    console_clear(model.console);
+    model.code.top_line = model.state.PC;
 }

@@ -45,3 +45,15 @@ LoadResult model_load(DebuggerModel& model, const std::string& path, SymbolFileR
 // memory and PC unchanged, when the file cannot be read or is malformed; the
 // reason then goes to *why when given.
 bool model_load_hex(DebuggerModel& model, const std::string& path, std::string* why = nullptr);
+
+// A CP/M .com program as the batch run places it: at 0100h with PC there,
+// SP = FE00h, the console's entry at 0005h and the console switched on;
+// then what follows every load. False as model_load_hex.
+bool model_load_com(DebuggerModel& model, const std::string& path, std::string* why = nullptr);
+
+// Starts the program again: memory, registers, flags, SP, PC, ports and the
+// cycle counter as right after the last successful load (from the copy taken
+// then, not from the file), or as at start-up when nothing was loaded; the
+// console's text gone, the back trace started anew, the listing on PC.
+// Breakpoints, labels and the console's switch are kept.
+void model_reset(DebuggerModel& model);

@@ -67,6 +67,6 @@ using WaitUntil = void (*)(std::chrono::steady_clock::time_point);
 RunReport model_run_real_time(DebuggerModel& model, KeyTest key_waiting, AfterInstruction frame, WaitUntil wait_until);
 
 // Undoes the newest history entry (a step, a traced instruction or a whole
-// run): registers, flags, ports, the cycle counter and the memory written;
-// the listing follows PC. False when there is nothing left to undo.
+// run): registers, flags, ports, the cycle counter, the memory written, and
+// the console's output and the input read; the listing follows PC. False when there is nothing left to undo.
 bool model_step_back(DebuggerModel& model, WalkNotice* notice = nullptr);

@@ -70,15 +70,19 @@ private:
 
     bool at_service() const { return rules_.service && s_.PC == rules_.service->address; }
 
-    // The service in place of the instruction at PC; false when it ended the program.
-    bool serve() {
+    // The service in place of the instruction at PC; the stop when it ended
+    // the program or waits.
+    std::optional<StopReason> serve() {
         const uint32_t before = s_.cycle_count;
         const ServiceResult r = rules_.service->call(s_, m_);
-        if (r == ServiceResult::ended) return false;
+        if (r == ServiceResult::ended) return StopReason::program_ended;
+        if (r == ServiceResult::waiting) return StopReason::input_wanted;
         cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
         ++instructions_;
-        return true;
+        return std::nullopt;
     }
+
+    bool serves_at(bool first) const { return at_service() && (!first || rules_.service->at_start); }
 
     // The rules that follow from PC and SP after an instruction (the key
     // test aside); the stay was asked before.
@@ -101,9 +105,9 @@ private:
         for (;;) {
             if (hooks_.before) (*hooks_.before)();
             std::optional<StopReason> stop;
-            if (!first && at_service()) {
-                // A service that ends the program did not run: no hook sees it.
-                if (!serve()) return done(StopReason::program_ended);
+            if (serves_at(first)) {
+                // A service that ends the program or waits did not run: no hook sees it.
+                if (std::optional<StopReason> stop = serve()) return done(*stop);
             } else {
                 const uint16_t old = s_.PC;
                 const uint32_t before = s_.cycle_count;
@@ -142,6 +146,10 @@ private:
             to_poll = keys ? poll_.interval() : kLongestSlice;
             return std::nullopt;
         };
+        while (serves_at(true)) {
+            if (std::optional<StopReason> stop = serve()) return done(*stop);
+            if (std::optional<StopReason> stop = after(1)) return done(*stop);
+        }
         for (;;) {
             uint32_t slice = to_poll;
             if (rules_.max_instructions)
@@ -153,7 +161,7 @@ private:
             if (r.end == RunEnd::stayed) return done(StopReason::stayed);
             if (std::optional<StopReason> stop = after(r.instructions)) return done(*stop);
             while (at_service()) {
-                if (!serve()) return done(StopReason::program_ended);
+                if (std::optional<StopReason> stop = serve()) return done(*stop);
                 if (std::optional<StopReason> stop = after(1)) return done(*stop);
             }
         }

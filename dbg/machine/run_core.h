@@ -25,7 +25,9 @@
 //   key            the key test says a key waits (asked about every 2 ms).
 // The instruction at the starting PC always runs, whatever the rules say
 // of its address. Before an instruction at the service address (not the
-// first), the service runs in its place and counts as one instruction.
+// first, unless the service says at_start), the service runs in its place
+// and counts as one instruction; one that waits ends the run before it
+// (input_wanted), one that ends the program ends it (program_ended).
 //
 // Further rules go in as data the same way: a rule that stops on arriving
 // somewhere becomes a mark of the full-speed engine (checked only when PC
@@ -52,6 +54,7 @@ enum class StopReason : uint8_t {
     limit,          // the instruction limit was reached
     program_ended,  // an end point or the service ended the program (the CP/M warm boot)
     outside,        // PC reached an address neither loaded nor written since the start
+    input_wanted,   // the service waits for input not yet given; PC stays at its address
 };
 
 // How the instructions run: in the full-speed engine (no hook between
@@ -66,7 +69,9 @@ struct CallReturn {
     uint16_t sp;
 };
 
-enum class ServiceResult : uint8_t { served, ended };
+// served: the program goes on; ended: the program is over; waiting: the
+// service cannot be done yet (it waits for input) and changed nothing.
+enum class ServiceResult : uint8_t { served, ended, waiting };
 
 // A borrowed callable; it must outlive the run.
 template <class Signature>
@@ -101,6 +106,7 @@ using AfterStep = Borrowed<bool(bool stopping)>;
 struct RunService {
     uint16_t address;
     ServiceCall call;
+    bool at_start = false;  // also in place of the first instruction, when the run starts at the address
 };
 
 struct RunRules {

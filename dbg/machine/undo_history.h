@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbg/machine/model_console.h"
 #include "emu/cpu_model.h"
 #include "emu/machine_state.h"
 #include "emu/memory.h"
@@ -36,6 +37,7 @@ struct HistoryEntry {
     uint8_t step_writes = 0;  // a step: how many of step_write are used
     ByteWrite step_write[2] = {};
     std::vector<ByteWrite> run_writes;  // a run: every byte it changed
+    ConsoleMark console;                // how far the CP/M console had come before it
 };
 
 struct UndoHistory {

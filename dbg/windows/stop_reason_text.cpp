@@ -1,6 +1,8 @@
 #include "dbg/windows/stop_reason_text.h"
 
 #include <cstdio>
+
+#include "dbg/machine/cpm_console.h"
 #include "emu/instruction_facts.h"
 
 namespace {
@@ -24,6 +26,15 @@ std::string stayed_text(const DebuggerModel& model) {
     return with_address(" Останов: переход на себя в ", model.state.PC);
 }
 
+// The program ended: by the CP/M console's end (function 0 or JMP 0), or at
+// 0005h with the console off.
+std::string ended_text(const DebuggerModel& model) {
+    if (model.state.PC == kCpmEntry && !model.console.enabled)
+        return " Останов: вызов CP/M (0005h): консоль выключена (Опции)";
+    if (model.console.enabled) return " Останов: программа завершена (JMP 0)";
+    return " Останов: программа завершена";
+}
+
 }  // namespace
 
 std::string stop_reason_text(StopReason reason, const DebuggerModel& model) {
@@ -36,8 +47,9 @@ std::string stop_reason_text(StopReason reason, const DebuggerModel& model) {
     case StopReason::line_reached: return with_address(" Останов: достигнута строка ", pc);
     case StopReason::returned: return with_address(" Останов: возврат из подпрограммы в ", pc);
     case StopReason::limit: return " Останов: выполнено заданное число команд";
-    case StopReason::program_ended: return " Останов: программа завершена";
     case StopReason::outside: return with_address(" Останов: выход за пределы программы в ", pc);
+    case StopReason::program_ended: return ended_text(model);
+    case StopReason::input_wanted: return " Останов: программа ждет ввода с консоли (F9 - продолжить)";
     }
     return "";
 }

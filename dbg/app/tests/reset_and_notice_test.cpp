@@ -1,0 +1,288 @@
+// Starting the program again (Ctrl+F2 and its menu item), the status row's
+// word when the kit's model did what the chip would not, and a .com program
+// loaded with its console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbg/app/command_ids.h"
+#include "dbg/testing/debugger_session.h"
+#include "dbg/windows/model_difference_text.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+std::string status_row() { return screen_text(24); }
+
+// A headless backend that keeps the screen as each key was awaited.
+struct RecordingBackend : HeadlessBackend {
+    RecordingBackend() { record_before_key = true; }
+};
+
+// 0100 MVI A,05 / STA 0200 / INR A / HLT, and a debug file of it.
+const std::vector<uint8_t> kProgram = {0x3E, 0x05, 0x32, 0x00, 0x02, 0x3C, 0x76};
+
+TEST(ResetProgram, BringsBackTheMachineAsLoadedKeepingBreakpointsAndLabels) {
+    TempDir dir;
+    const std::string path = dir.file("prog.dbg");
+    write_file(path, debug_file_bytes(kProgram));
+    write_file(dir.file("prog.sym"), {'O', 'R', 'G', ' ', '0', '1', '0', '0', '\n', 'L', 'A', 'B',
+                                      'E', 'L', ' ', '0', '1', '0', '5', ' ', 'I',  'N', 'C', '\n'});
+    DebuggerSession s({path});
+    ASSERT_TRUE(s.started());
+    s.d.model.trace.trace_delay = 0;
+    ASSERT_EQ(s.d.model.state.PC, 0x0100);
+    s.d.model.toggle_breakpoint(0x0105);
+    // The run: MVI, STA, stop at the breakpoint; then on to HLT.
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    ASSERT_EQ(s.d.model.state.A, 0x06);
+    ASSERT_EQ(read_byte(s.memory(), 0x0200), 0x05);
+    s.d.model.state.port_80 = 0x12;
+    s.d.model.state.SP = 0x4000;
+    write_byte(s.memory(), 0x0100, 0x00);  // even the program's own bytes
+    struct Way {
+        const char* name;
+        void (*run)(DebuggerSession&);
+    };
+    const Way ways[] = {
+        {"Ctrl+F2", [](DebuggerSession& t) { ASSERT_TRUE(t.press({key::CtrlF2})); }},
+        {"menu",
+         [](DebuggerSession& t) {
+             debugger_run_menu_id(t.d, command::reset_program);
+             debugger_draw_status(t.d);
+         }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        s.d.model.state.cycle_count = 99;
+        w.run(s);
+        const MachineState& st = s.d.model.state;
+        EXPECT_EQ(st.PC, 0x0100);
+        EXPECT_EQ(st.A, 0x00);
+        EXPECT_EQ(st.SP, 0x0000);
+        EXPECT_EQ(st.port_80, 0x00);
+        EXPECT_EQ(st.cycle_count, 0u);
+        EXPECT_EQ(read_byte(s.memory(), 0x0100), 0x3E);
+        EXPECT_EQ(read_byte(s.memory(), 0x0200), 0x00);
+        EXPECT_TRUE(s.d.model.breakpoint_at(0x0105));
+        EXPECT_TRUE(s.d.model.symbols.loaded);
+        EXPECT_EQ(history_size(s.d.model.history), 0u);
+        EXPECT_EQ(code_line(0), "  0100  MVI  A, 05       ");
+        EXPECT_EQ(cycle_counter_text(), "0000000000");
+        EXPECT_NE(status_row().find("Программа сброшена"), std::string::npos) << status_row();
+        // Run again: the same stop as the first time.
+        ASSERT_TRUE(s.press({key::CtrlF9}));
+        EXPECT_EQ(s.d.model.state.PC, 0x0105);
+        EXPECT_EQ(s.d.model.state.A, 0x05);
+    }
+}
+
+TEST(ResetProgram, WithNothingLoadedIsTheStartUpMachine) {
+    DebuggerSession s;
+    s.place(0x0300, {0x3E, 0x07});
+    s.d.model.state.SP = 0x1234;
+    ASSERT_TRUE(s.press({key::F7, key::CtrlF2}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0000);
+    EXPECT_EQ(s.d.model.state.A, 0x00);
+    EXPECT_EQ(s.d.model.state.SP, 0x0000);
+    EXPECT_EQ(read_byte(s.memory(), 0x0300), 0x00);
+}
+
+TEST(ModelNotice, AfterACallInTheKitsModelUntilTheNextKey) {
+    DebuggerSession s;
+    s.d.model.state.SP = 0x1000;
+    s.place(0x0100, {0xCD, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00});
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().rfind(" Модель комплекта: на КР580ВМ80А в стек записан 0103h, а не 0100h ", 0), 0u)
+        << status_row();
+    EXPECT_EQ(screen_attr(24, 0), 0x17);
+    // A NOP differs in nothing: the key help is back.
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
+    // The chip's model chosen: a call says nothing.
+    s.d.model.cpu = CpuModel::exact;
+    s.place(0x0100, {});
+    ASSERT_TRUE(s.press({key::F7}));
+    EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
+}
+
+TEST(ModelNotice, TextsOfEachKind) {
+    ModelDifference rst;
+    rst.kind = DifferenceKind::pushed;
+    rst.chip_word = 0x0039;
+    ModelDifference sbb;
+    sbb.kind = DifferenceKind::result;
+    sbb.chip_a = 0xFF;
+    sbb.kit_a = 0xFF;
+    sbb.chip_f = flag::C | flag::S | flag::set;
+    sbb.kit_f = flag::S | flag::set;
+    ModelDifference daa;
+    daa.kind = DifferenceKind::result;
+    daa.chip_a = 0x10;
+    daa.kit_a = 0x0A;
+    daa.chip_f = flag::set;
+    daa.kit_f = flag::P | flag::set;
+    ModelDifference stuck;
+    stuck.kind = DifferenceKind::unassigned;
+    stuck.opcode = 0xCB;
+    stuck.chip_opcode = 0xC3;
+    const struct {
+        ModelDifference d;
+        const char* text;
+    } cases[] = {
+        {rst, " Модель комплекта: RST - переход; на КР580ВМ80А в стек записан 0039h"},
+        {sbb, " Модель комплекта: на КР580ВМ80А A=FFh C=1, а не A=FFh C=0"},
+        {daa, " Модель комплекта: на КР580ВМ80А A=10h P=0, а не A=0Ah P=1"},
+        {stuck, " Модель комплекта: код CBh - останов; КР580ВМ80А выполняет его как JMP"},
+        {ModelDifference{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(model_difference_text(c.d), c.text);
+}
+
+TEST(ComProgram, LoadsAt0100WithTheConsoleAndResetKeepsIt) {
+    TempDir dir;
+    const std::string path = dir.file("hello.com");
+    write_file(path, {0x0E, 0x09, 0x11, 0x09, 0x01, 0xCD, 0x05, 0x00, 0xC9, 'h', 'i', '$'});
+    DebuggerSession s({path});
+    ASSERT_TRUE(s.started());
+    EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    EXPECT_EQ(s.d.model.state.SP, 0xFE00);
+    EXPECT_TRUE(s.d.model.console.enabled);
+    EXPECT_EQ(read_byte(s.memory(), 0x0005), 0xC3);
+    EXPECT_EQ(read_byte(s.memory(), 0x0109), 'h');
+    EXPECT_EQ(code_line(0), "  0100  MVI  C, 09       ");
+    // The switch in Опции turns it off and on again, its mark with it.
+    debugger_run_menu_id(s.d, command::console_switch);
+    EXPECT_FALSE(s.d.model.console.enabled);
+    debugger_run_menu_id(s.d, command::console_switch);
+    EXPECT_TRUE(s.d.model.console.enabled);
+    s.d.model.console.output = "old";
+    ASSERT_TRUE(s.press({key::F7, key::CtrlF2}));
+    EXPECT_EQ(s.d.model.state.SP, 0xFE00);
+    EXPECT_EQ(s.d.model.state.C, 0x00);
+    EXPECT_TRUE(s.d.model.console.output.empty());
+    EXPECT_TRUE(s.d.model.console.enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// greet.com: "Name? ", a line of up to 20 characters, "Hello, " and the
+// name one character at a time, "!", JMP 0.
+const std::vector<uint8_t> kGreet = {0x11, 0x36, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x11, 0x4B, 0x01, 0x0E, 0x0A, 0xCD,
+                                     0x05, 0x00, 0x11, 0x3D, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x21, 0x4C, 0x01, 0x46,
+                                     0x23, 0x5E, 0x0E, 0x02, 0xE5, 0xC5, 0xCD, 0x05, 0x00, 0xC1, 0xE1, 0x05, 0xC2, 0x1C,
+                                     0x01, 0x11, 0x47, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00, 'N',  'a',
+                                     'm',  'e',  '?',  ' ',  '$',  '\r', '\n', 'H',  'e',  'l',  'l',  'o',  ',',  ' ',
+                                     '$',  '!',  '\r', '\n', '$',  20,   0,    0,    0,    0,    0,    0,    0,    0,
+                                     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+
+// Keys typed once the console box is up (typed before, they would stop the run).
+void type_when_asked(HeadlessBackend& backend, const std::string& text) {
+    backend.on_key_wait = [&backend, text, typed = false](size_t) mutable {
+        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
+        typed = true;
+        for (char c : text) backend.push({key_for_char(static_cast<uint8_t>(c))});
+        backend.push({key::Enter});
+    };
+}
+
+TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    RecordingBackend backend;
+    DebuggerSession s({path}, &backend);
+    ASSERT_TRUE(s.started());
+    s.d.model.trace.trace_delay = 0;
+    for (KeyCode run : {key::CtrlF9, key::F9}) {
+        SCOPED_TRACE(run == key::F9 ? "F9" : "Ctrl+F9");
+        backend.before_key.clear();
+        type_when_asked(backend, "Ann");
+        ASSERT_TRUE(s.press({run}));
+        backend.on_key_wait = nullptr;
+        EXPECT_EQ(s.d.model.console.output, "Name? Ann\r\n\r\nHello, Ann!\r\n");
+        EXPECT_EQ(s.d.model.state.PC, 0x0000);
+        EXPECT_NE(status_row().find("программа завершена (JMP 0)"), std::string::npos) << status_row();
+        // While it waited: the console box with the prompt and the name typed so far.
+        bool seen = false;
+        for (const ScreenShot& shot : backend.before_key)
+            seen = seen || shot_text(shot, 4).find("Name? Ann") != std::string::npos;
+        EXPECT_TRUE(seen);
+        // Alt+F5: the whole output until a key.
+        backend.before_key.clear();
+        ASSERT_TRUE(s.press({key::AltF5, key_for_char('q')}));
+        bool shown = false;
+        for (const ScreenShot& shot : backend.before_key)
+            shown = shown || (shot_text(shot, 0, 0, 9) == "Name? Ann " && shot_text(shot, 2, 0, 11) == "Hello, Ann! ");
+        EXPECT_TRUE(shown);
+        ASSERT_TRUE(s.press({key::CtrlF2}));
+        EXPECT_TRUE(s.d.model.console.output.empty());
+        EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    }
+}
+
+TEST(ConsoleProgram, EscAtTheInputLeavesTheRunWaitingAndAltF4TakesOutputBack) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    HeadlessBackend backend;
+    DebuggerSession s({path}, &backend);
+    backend.on_key_wait = [&backend, typed = false](size_t) mutable {
+        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
+        typed = true;
+        backend.push({key_for_char('x'), key::Esc});
+    };
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    backend.on_key_wait = nullptr;
+    EXPECT_EQ(s.d.model.state.PC, 0x0005);
+    EXPECT_EQ(s.d.model.console.output, "Name? ");
+    EXPECT_TRUE(s.d.model.console.input.empty());
+    EXPECT_NE(status_row().find("ждет ввода"), std::string::npos) << status_row();
+    // The run undone: the prompt goes with it.
+    ASSERT_TRUE(s.press({key::AltF4}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0100);
+    EXPECT_TRUE(s.d.model.console.output.empty());
+    // The console off: the call stops at 0005h.
+    debugger_run_menu_id(s.d, command::console_switch);
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0005);
+    EXPECT_NE(status_row().find("вызов CP/M (0005h): консоль выключена (Опции)"), std::string::npos) << status_row();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleProgram, At120x40TheConsoleHasItsOwnAreaAndTheInputIsTypedThere) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    HeadlessBackend backend;
+    backend.screen_size = {40, 120};
+    DebuggerSession s({path}, &backend);
+    ASSERT_TRUE(s.started());
+    const Rect area = s.d.layout.console;
+    ASSERT_FALSE(area.empty());
+    EXPECT_NE(screen_text(area.top, area.left, area.right).find(" Консоль программы "), std::string::npos);
+    // The name typed in the area itself, which shows the prompt and then the greeting.
+    backend.on_key_wait = [&backend, area, typed = false](size_t) mutable {
+        if (typed || screen_text(area.top + 1, area.left + 1, area.right - 1).find("Name? ") != 0) return;
+        typed = true;
+        for (char c : std::string("Bo")) backend.push({key_for_char(static_cast<uint8_t>(c))});
+        backend.push({key::Enter});
+    };
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    backend.on_key_wait = nullptr;
+    EXPECT_EQ(s.d.model.console.output, "Name? Bo\r\n\r\nHello, Bo!\r\n");
+    EXPECT_EQ(screen_text(area.top + 1, area.left + 1, area.left + 8), "Name? Bo");
+    EXPECT_EQ(screen_text(area.top + 3, area.left + 1, area.left + 10), "Hello, Bo!");
+    // Reset clears it.
+    ASSERT_TRUE(s.press({key::CtrlF2}));
+    EXPECT_EQ(screen_text(area.top + 1, area.left + 1, area.left + 8), "        ");
+}
+
+}  // namespace
