@@ -17,6 +17,10 @@ namespace {
 bool stack_not_below(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) >= 0; }
 bool stack_above(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) > 0; }
 
+bool listed(const std::vector<uint16_t>& addresses, uint16_t a) {
+    return std::find(addresses.begin(), addresses.end(), a) != addresses.end();
+}
+
 // The longest slice of the full-speed engine, so that a run without a key
 // test or a limit still comes back now and then.
 constexpr uint32_t kLongestSlice = 1u << 30;
@@ -89,8 +93,8 @@ private:
             return StopReason::returned;
         if (rules_.return_above_sp && stack_above(s_.SP, *rules_.return_above_sp)) return StopReason::returned;
         if (rules_.breakpoints && breakpoint_map_test(*rules_.breakpoints, pc)) return StopReason::breakpoint;
-        if (std::find(rules_.end_points.begin(), rules_.end_points.end(), pc) != rules_.end_points.end())
-            return StopReason::program_ended;
+        if (listed(rules_.stop_points, pc)) return StopReason::breakpoint;
+        if (listed(rules_.end_points, pc)) return StopReason::program_ended;
         if (outside_at(pc)) return StopReason::outside;
         if (rules_.max_instructions && instructions_ >= *rules_.max_instructions) return StopReason::limit;
         return std::nullopt;
@@ -168,6 +172,7 @@ private:
         if (rules_.breakpoints) run_marks_add(*marks, *rules_.breakpoints, 1);
         if (rules_.line) run_marks_add(*marks, *rules_.line, 1);
         if (rules_.call_return) run_marks_add(*marks, rules_.call_return->address, 1);
+        for (uint16_t a : rules_.stop_points) run_marks_add(*marks, a, 1);
         for (uint16_t a : rules_.end_points) run_marks_add(*marks, a, 1);
         if (rules_.service) run_marks_add(*marks, rules_.service->address, 1);
         if (start_bytes_)
