@@ -141,7 +141,6 @@ private:
             if (std::optional<StopReason> stop = arrival()) return stop;
             to_poll -= ran;
             if (to_poll != 0) return std::nullopt;
-            to_poll = keys ? poll_.interval() : kLongestSlice;
             if (keys && poll_.expired()) return StopReason::key;
             to_poll = keys ? poll_.interval() : kLongestSlice;
             return std::nullopt;
