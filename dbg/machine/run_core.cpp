@@ -46,6 +46,11 @@ public:
         return rules_.pace == RunPace::full_speed ? run_full_speed() : run_each_instruction();
     }
 
+    RunOutcome run_each_instruction() {
+        return rules_.model == CpuModel::exact ? run_each_instruction<CpuModel::exact>()
+                                               : run_each_instruction<CpuModel::kit>();
+    }
+
 private:
     RunOutcome done(StopReason reason) const { return {instructions_, cycles_, reason}; }
 
@@ -100,6 +105,8 @@ private:
         return std::nullopt;
     }
 
+    // The executor compiled into the loop, one loop per model.
+    template <CpuModel M>
     RunOutcome run_each_instruction() {
         bool first = true;
         for (;;) {
@@ -111,7 +118,7 @@ private:
             } else {
                 const uint16_t old = s_.PC;
                 const uint32_t before = s_.cycle_count;
-                execute_instruction(s_, m_, rules_.model);
+                execute_instruction<M>(s_, m_);
                 cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
                 ++instructions_;
                 if (s_.PC == old) stop = StopReason::stayed;
