@@ -46,12 +46,12 @@ public:
         return rules_.pace == RunPace::full_speed ? run_full_speed() : run_each_instruction();
     }
 
+private:
     RunOutcome run_each_instruction() {
         return rules_.model == CpuModel::exact ? run_each_instruction<CpuModel::exact>()
                                                : run_each_instruction<CpuModel::kit>();
     }
 
-private:
     RunOutcome done(StopReason reason) const { return {instructions_, cycles_, reason}; }
 
     // The outside rule: the memory as it starts and the addresses known to
