@@ -6,6 +6,16 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell sh scripts/default-jobs.sh)
 CMAKE_FLAGS ?=
 
+# The compiler of the build users get: g++, with which the threaded run loop
+# measured about twice as fast as with clang++ (make bench). A compiler the
+# user chose (CXX=..., or CMAKE_CXX_COMPILER in CMAKE_FLAGS) is left to CMake.
+SHIPPED_CXX = g++
+ifeq ($(origin CXX),default)
+ifeq ($(findstring CMAKE_CXX_COMPILER,$(CMAKE_FLAGS)),)
+COMPILER_FLAG = -DCMAKE_CXX_COMPILER=$(SHIPPED_CXX)
+endif
+endif
+
 .PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean \
         web-deps web web-run web-test web-bench
 
@@ -15,7 +25,7 @@ deps:
 	@sh scripts/install-deps.sh --check >/dev/null 2>&1 || sh scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(COMPILER_FLAG) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +38,7 @@ test-asan:
 
 # The benchmarks, built with the same flags as the programs users get.
 bench: deps
-	cmake -S . -B build-bench -DKIT_BENCH=ON -DKIT_TESTS=OFF
+	cmake -S . -B build-bench -DKIT_BENCH=ON -DKIT_TESTS=OFF $(COMPILER_FLAG)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
 

@@ -6,6 +6,7 @@
 #                            (make web, web-test, web-bench): Emscripten,
 #                            Chromium for the page's tests, Node and npm
 set -u
+# g++ builds what users get (the Makefile chooses it); clang builds the fuzzers.
 PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev libtomlplusplus-dev tmux python3 clang libclang-rt-14-dev"
 if [ "${1:-}" = "--web" ]; then
     shift

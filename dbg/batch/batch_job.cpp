@@ -100,8 +100,7 @@ JobRun run_batch_job(const BatchProgram& p, const BatchJob& job, EmulatedMemory&
     BreakpointMap loaded;
     if (job.outside_rule) loaded_addresses(p, job, loaded);
     prepare_batch_machine(p, job, memory, r.state);
-    BatchRunSettings settings;
-    settings.model = job.model;
+    BatchRunSettings settings(job.model);
     settings.cpm = job.cpm;
     settings.trace = job.trace;
     settings.max_instructions = job.max_instructions;

@@ -48,10 +48,7 @@ BatchOutcome batch_run(MachineState& s, EmulatedMemory& m, const BatchRunSetting
                        ConsoleInput& in) {
     if (settings.loaded && !breakpoint_map_test(*settings.loaded, s.PC)) return {BatchStop::outside, 0, 0, {}};
     RunRules rules(settings.model, settings.trace ? RunPace::each_instruction : RunPace::full_speed);
-    BreakpointMap breakpoints;
-    breakpoint_map_clear(breakpoints);
-    for (uint16_t a : settings.breakpoints) breakpoint_map_set(breakpoints, a, true);
-    rules.breakpoints = &breakpoints;
+    rules.stop_points = settings.breakpoints;
     rules.max_instructions = settings.max_instructions;
     rules.loaded = settings.loaded;
     uint64_t unserved[4] = {};

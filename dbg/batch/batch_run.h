@@ -2,7 +2,9 @@
 // (dbg/machine/run_core.h) at full speed, or one instruction at a time with
 // --trace, the CP/M console's calls served on the way.
 //
-//   BatchRunSettings settings{CpuModel::kit, /*cpm=*/true, /*trace=*/false, 1000000, {0x0120}};
+//   BatchRunSettings settings(CpuModel::kit);
+//   settings.cpm = true;
+//   settings.breakpoints = {0x0120};
 //   BatchOutput out(stdout, ConsoleShown::text);
 //   TextConsoleInput in(console_input_bytes("10\n"));
 //   BatchOutcome r = batch_run(state, memory, settings, out, in);
@@ -33,7 +35,9 @@ enum class BatchStop : uint8_t { hlt, self_jump, stuck, breakpoint, limit, warm_
 const char* batch_stop_name(BatchStop stop);
 
 struct BatchRunSettings {
-    CpuModel model = CpuModel::kit;
+    explicit BatchRunSettings(CpuModel model_) : model(model_) {}  // the model is always named
+
+    CpuModel model;
     bool cpm = false;
     bool trace = false;  // one line per instruction to out, one at a time
     std::optional<uint64_t> max_instructions;

@@ -17,6 +17,10 @@ namespace {
 bool stack_not_below(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) >= 0; }
 bool stack_above(uint16_t now, uint16_t then) { return static_cast<int16_t>(now - then) > 0; }
 
+bool listed(const std::vector<uint16_t>& addresses, uint16_t a) {
+    return std::find(addresses.begin(), addresses.end(), a) != addresses.end();
+}
+
 // The longest slice of the full-speed engine, so that a run without a key
 // test or a limit still comes back now and then.
 constexpr uint32_t kLongestSlice = 1u << 30;
@@ -43,6 +47,11 @@ public:
     }
 
 private:
+    RunOutcome run_each_instruction() {
+        return rules_.model == CpuModel::exact ? run_each_instruction<CpuModel::exact>()
+                                               : run_each_instruction<CpuModel::kit>();
+    }
+
     RunOutcome done(StopReason reason) const { return {instructions_, cycles_, reason}; }
 
     // The outside rule: the memory as it starts and the addresses known to
@@ -93,13 +102,15 @@ private:
             return StopReason::returned;
         if (rules_.return_above_sp && stack_above(s_.SP, *rules_.return_above_sp)) return StopReason::returned;
         if (rules_.breakpoints && breakpoint_map_test(*rules_.breakpoints, pc)) return StopReason::breakpoint;
-        if (std::find(rules_.end_points.begin(), rules_.end_points.end(), pc) != rules_.end_points.end())
-            return StopReason::program_ended;
+        if (listed(rules_.stop_points, pc)) return StopReason::breakpoint;
+        if (listed(rules_.end_points, pc)) return StopReason::program_ended;
         if (outside_at(pc)) return StopReason::outside;
         if (rules_.max_instructions && instructions_ >= *rules_.max_instructions) return StopReason::limit;
         return std::nullopt;
     }
 
+    // The executor compiled into the loop, one loop per model.
+    template <CpuModel M>
     RunOutcome run_each_instruction() {
         bool first = true;
         for (;;) {
@@ -111,7 +122,7 @@ private:
             } else {
                 const uint16_t old = s_.PC;
                 const uint32_t before = s_.cycle_count;
-                execute_instruction(s_, m_, rules_.model);
+                execute_instruction<M>(s_, m_);
                 cycles_ += static_cast<uint32_t>(s_.cycle_count - before);
                 ++instructions_;
                 if (s_.PC == old) stop = StopReason::stayed;
@@ -141,7 +152,6 @@ private:
             if (std::optional<StopReason> stop = arrival()) return stop;
             to_poll -= ran;
             if (to_poll != 0) return std::nullopt;
-            to_poll = keys ? poll_.interval() : kLongestSlice;
             if (keys && poll_.expired()) return StopReason::key;
             to_poll = keys ? poll_.interval() : kLongestSlice;
             return std::nullopt;
@@ -176,6 +186,7 @@ private:
         if (rules_.breakpoints) run_marks_add(*marks, *rules_.breakpoints, 1);
         if (rules_.line) run_marks_add(*marks, *rules_.line, 1);
         if (rules_.call_return) run_marks_add(*marks, rules_.call_return->address, 1);
+        for (uint16_t a : rules_.stop_points) run_marks_add(*marks, a, 1);
         for (uint16_t a : rules_.end_points) run_marks_add(*marks, a, 1);
         if (rules_.service) run_marks_add(*marks, rules_.service->address, 1);
         if (start_bytes_)

@@ -16,7 +16,7 @@
 //   line_reached   PC is the line run to;
 //   returned       PC is the call's return address with SP back where it
 //                  stood, or SP has risen above the watched value;
-//   breakpoint     PC is on a breakpoint;
+//   breakpoint     PC is on a breakpoint or a stop point;
 //   program_ended  PC is an end point, or the service said so;
 //   outside        PC is an address that was neither loaded nor written
 //                  since the run began (a byte counts as written once it
@@ -114,7 +114,8 @@ struct RunRules {
 
     CpuModel model;
     RunPace pace;
-    const BreakpointMap* breakpoints = nullptr;
+    const BreakpointMap* breakpoints = nullptr;  // the debugger's, kept in step with its list
+    std::vector<uint16_t> stop_points;           // the batch's --break: stop as breakpoints do
     std::optional<uint16_t> line;
     std::optional<CallReturn> call_return;
     std::optional<uint16_t> return_above_sp;  // one-at-a-time pace only

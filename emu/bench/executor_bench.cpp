@@ -34,8 +34,37 @@ bool check(benchmark::State& state, const MachineState& s, uint64_t n) {
 
 CpuModel model_of(int64_t exact) { return exact ? CpuModel::exact : CpuModel::kit; }
 
-// execute_instruction called until PC stays.
+// The single step until PC stays, as the trace runs it: the model chosen
+// once, the step compiled into the loop.
+template <CpuModel M>
+uint64_t steps_to_halt(Bench& b) {
+    uint64_t n = 0;
+    uint16_t old;
+    do {
+        old = b.s.PC;
+        execute_instruction<M>(b.s, b.m);
+        ++n;
+    } while (b.s.PC != old);
+    return n;
+}
+
 void BM_Executor(benchmark::State& state) {
+    Bench b;
+    const CpuModel model = model_of(state.range(0));
+    uint64_t total = 0;
+    for (auto _ : state) {
+        machine_reset(b.s);
+        const uint64_t n =
+            model == CpuModel::exact ? steps_to_halt<CpuModel::exact>(b) : steps_to_halt<CpuModel::kit>(b);
+        if (!check(state, b.s, n)) return;
+        total += n;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(total));
+}
+
+// One call of execute_instruction per instruction, the model asked each
+// time, as a single step (F7) makes it.
+void BM_ExecutorCall(benchmark::State& state) {
     Bench b;
     const CpuModel model = model_of(state.range(0));
     uint64_t total = 0;
@@ -82,6 +111,13 @@ void BM_FastRun(benchmark::State& state) {
 // The machine may be shared: five repetitions each, and their median is the
 // figure to read.
 BENCHMARK(BM_Executor)
+    ->ArgName("exact")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ExecutorCall)
     ->ArgName("exact")
     ->Arg(0)
     ->Arg(1)

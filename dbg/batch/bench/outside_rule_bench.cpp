@@ -21,8 +21,7 @@ void BM_BatchRunOutsideRule(benchmark::State& state) {
     BreakpointMap loaded;
     breakpoint_map_clear(loaded);
     for (uint16_t a = 0; a < kLoop.code.size(); ++a) breakpoint_map_set(loaded, a, true);
-    BatchRunSettings settings;
-    settings.model = CpuModel::kit;
+    BatchRunSettings settings(CpuModel::kit);
     settings.loaded = state.range(0) ? &loaded : nullptr;
     BatchOutput out(nullptr, ConsoleShown::kept);
     NoConsoleInput in;

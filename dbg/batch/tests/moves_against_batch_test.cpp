@@ -60,8 +60,7 @@ void load(DebuggerModel& m, const Program& p, CpuModel cpu) {
 const auto no_key = [] { return false; };
 
 StopReason batch_move(DebuggerModel& m) {
-    BatchRunSettings settings;
-    settings.model = m.cpu;
+    BatchRunSettings settings(m.cpu);
     BatchOutput out(stdout, ConsoleShown::text);
     NoConsoleInput in;
     const BatchOutcome r = batch_run(m.state, m.memory, settings, out, in);

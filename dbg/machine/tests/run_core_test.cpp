@@ -44,16 +44,17 @@ TEST(RunCoreRules, TheLimitStopsExactlyAtEveryPace) {
 TEST(RunCoreRules, OrderOfTheRulesAndTheFirstInstruction) {
     struct Case {
         const char* name;
-        bool breakpoint, line, end_point;
+        bool breakpoint, stop_point, line, end_point;
         uint64_t limit;
         StopReason reason;
     };
     const Case cases[] = {
-        {"line before breakpoint", true, true, false, 0, StopReason::line_reached},
-        {"breakpoint before the end point", true, false, true, 0, StopReason::breakpoint},
-        {"end point before the limit", false, false, true, 2, StopReason::program_ended},
-        {"breakpoint before the limit", true, false, false, 2, StopReason::breakpoint},
-        {"the limit alone", false, false, false, 2, StopReason::limit},
+        {"line before breakpoint", true, false, true, false, 0, StopReason::line_reached},
+        {"breakpoint before the end point", true, false, false, true, 0, StopReason::breakpoint},
+        {"stop point before the end point", false, true, false, true, 0, StopReason::breakpoint},
+        {"end point before the limit", false, false, false, true, 2, StopReason::program_ended},
+        {"breakpoint before the limit", true, false, false, false, 2, StopReason::breakpoint},
+        {"the limit alone", false, false, false, false, 2, StopReason::limit},
     };
     for (RunPace pace : {RunPace::full_speed, RunPace::each_instruction})
         for (const Case& c : cases) {
@@ -68,6 +69,7 @@ TEST(RunCoreRules, OrderOfTheRulesAndTheFirstInstruction) {
             if (c.breakpoint) breakpoint_map_set(map, 0x0102, true);
             rules.breakpoints = &map;
             if (c.line) rules.line = 0x0102;
+            if (c.stop_point) rules.stop_points = {0x0100, 0x0102};
             if (c.end_point) rules.end_points = {0x0100, 0x0102};
             if (c.limit) rules.max_instructions = c.limit;
             const RunOutcome r = run_core(x.s, x.m, rules, RunHooks{});
