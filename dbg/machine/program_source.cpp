@@ -48,11 +48,21 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The candidates in the order they are tried.
+// The candidates in the order they are tried. The SOURCE name is the one
+// the assembler was given, so it may be relative to the folder it ran in:
+// it is tried beside the debug file, then by its last part there, then as it is.
 std::vector<std::string> source_candidates(const std::string& debug_path, const SymbolTable& symbols) {
     std::vector<std::string> names;
-    if (!symbols.source.empty())
-        names.push_back(symbols.source[0] == '/' ? symbols.source : folder_of(debug_path) + symbols.source);
+    const std::string& given = symbols.source;
+    if (!given.empty()) {
+        if (given[0] == '/') {
+            names.push_back(given);
+        } else {
+            names.push_back(folder_of(debug_path) + given);
+            names.push_back(folder_of(debug_path) + given.substr(given.rfind('/') + 1));
+            names.push_back(given);
+        }
+    }
     if (debug_path.size() >= 4) {
         const std::string stem = debug_path.substr(0, debug_path.size() - 4);
         names.push_back(stem + ".asm");

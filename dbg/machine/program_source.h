@@ -29,7 +29,7 @@ struct ProgramSource {
 };
 
 // The source beside the debug file at debug_path: the file the SOURCE record
-// names (relative to the debug file's folder unless absolute), else NAME.asm
+// names (looked for beside the debug file, then as given), else NAME.asm
 // (or NAME.ASM). load_address is where the code image went (for the debug
 // file's own line table). Empty (not loaded) when no source can be read.
 ProgramSource program_source_read(const std::string& debug_path, const SymbolTable& symbols, uint16_t load_address);
