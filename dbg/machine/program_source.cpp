@@ -107,12 +107,6 @@ ProgramSource program_source_read(const std::string& debug_path, const SymbolTab
         break;
     }
     if (s.path.empty()) return s;
-    for (std::string& text : source_screen_lines(bytes)) {
-        ProgramSourceLine line;
-        line.data = is_data_line(text);
-        line.text = std::move(text);
-        s.lines.push_back(std::move(line));
-    }
     DebugTable table;
     read_debug_table(debug_path, table);
     const uint16_t start = symbols.loaded ? symbols.org : load_address;
@@ -122,8 +116,21 @@ ProgramSource program_source_read(const std::string& debug_path, const SymbolTab
         for (const SourceLine& e : table.entries)
             placed.push_back({e.line, static_cast<uint16_t>(load_address + e.address)});
     }
-    place_lines(s, placed, uint32_t{start} + table.length);
-    s.newer_than_program = newer(s.path, debug_path);
+    ProgramSource made = program_source_make(bytes, placed, uint32_t{start} + table.length);
+    made.path = s.path;
+    made.newer_than_program = newer(made.path, debug_path);
+    return made;
+}
+
+ProgramSource program_source_make(std::string_view bytes, const std::vector<SourceLine>& placed, uint32_t image_end) {
+    ProgramSource s;
+    for (std::string& text : source_screen_lines(bytes)) {
+        ProgramSourceLine line;
+        line.data = is_data_line(text);
+        line.text = std::move(text);
+        s.lines.push_back(std::move(line));
+    }
+    place_lines(s, placed, image_end);
     s.loaded = true;
     return s;
 }
