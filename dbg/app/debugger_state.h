@@ -35,8 +35,8 @@ struct Debugger {
     int status_message_keys = 0;               // keys read before it goes
     int exit_status = kExitOk;
     CodeViewKind code_view = CodeViewKind::disassembly;  // what the code window lists
-    ScreenLayout layout;                                 // where the windows stand now
-    unsigned laid_out_at = 0;                            // scr_size_changes() when laid out
+    ScreenLayout layout;       // where the windows stand now; console: the console window's area
+    unsigned laid_out_at = 0;  // scr_size_changes() when laid out
 };
 
 // The code window's lines from address in the chosen view (top_line is not changed).

@@ -48,11 +48,21 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The candidates in the order they are tried.
+// The candidates in the order they are tried. The SOURCE name is the one
+// the assembler was given, so it may be relative to the folder it ran in:
+// it is tried beside the debug file, then by its last part there, then as it is.
 std::vector<std::string> source_candidates(const std::string& debug_path, const SymbolTable& symbols) {
     std::vector<std::string> names;
-    if (!symbols.source.empty())
-        names.push_back(symbols.source[0] == '/' ? symbols.source : folder_of(debug_path) + symbols.source);
+    const std::string& given = symbols.source;
+    if (!given.empty()) {
+        if (given[0] == '/') {
+            names.push_back(given);
+        } else {
+            names.push_back(folder_of(debug_path) + given);
+            names.push_back(folder_of(debug_path) + given.substr(given.rfind('/') + 1));
+            names.push_back(given);
+        }
+    }
     if (debug_path.size() >= 4) {
         const std::string stem = debug_path.substr(0, debug_path.size() - 4);
         names.push_back(stem + ".asm");
@@ -97,12 +107,6 @@ ProgramSource program_source_read(const std::string& debug_path, const SymbolTab
         break;
     }
     if (s.path.empty()) return s;
-    for (std::string& text : source_screen_lines(bytes)) {
-        ProgramSourceLine line;
-        line.data = is_data_line(text);
-        line.text = std::move(text);
-        s.lines.push_back(std::move(line));
-    }
     DebugTable table;
     read_debug_table(debug_path, table);
     const uint16_t start = symbols.loaded ? symbols.org : load_address;
@@ -112,8 +116,21 @@ ProgramSource program_source_read(const std::string& debug_path, const SymbolTab
         for (const SourceLine& e : table.entries)
             placed.push_back({e.line, static_cast<uint16_t>(load_address + e.address)});
     }
-    place_lines(s, placed, uint32_t{start} + table.length);
-    s.newer_than_program = newer(s.path, debug_path);
+    ProgramSource made = program_source_make(bytes, placed, uint32_t{start} + table.length);
+    made.path = s.path;
+    made.newer_than_program = newer(made.path, debug_path);
+    return made;
+}
+
+ProgramSource program_source_make(std::string_view bytes, const std::vector<SourceLine>& placed, uint32_t image_end) {
+    ProgramSource s;
+    for (std::string& text : source_screen_lines(bytes)) {
+        ProgramSourceLine line;
+        line.data = is_data_line(text);
+        line.text = std::move(text);
+        s.lines.push_back(std::move(line));
+    }
+    place_lines(s, placed, image_end);
     s.loaded = true;
     return s;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbg/machine/symbol_file.h"
@@ -29,10 +30,15 @@ struct ProgramSource {
 };
 
 // The source beside the debug file at debug_path: the file the SOURCE record
-// names (relative to the debug file's folder unless absolute), else NAME.asm
+// names (looked for beside the debug file, then as given), else NAME.asm
 // (or NAME.ASM). load_address is where the code image went (for the debug
 // file's own line table). Empty (not loaded) when no source can be read.
 ProgramSource program_source_read(const std::string& debug_path, const SymbolTable& symbols, uint16_t load_address);
+
+// A source from its bytes and the addresses its lines placed (line numbers
+// from 1; unknown lines are left out); the last placed line's bytes run to
+// image_end (one past the image, counted past FFFF when it wraps).
+ProgramSource program_source_make(std::string_view bytes, const std::vector<SourceLine>& placed, uint32_t image_end);
 
 // The index of the line whose bytes hold address, if any.
 std::optional<uint32_t> source_line_holding(const ProgramSource& source, uint16_t address);

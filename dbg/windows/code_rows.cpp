@@ -25,16 +25,14 @@ struct Listed {
 
 Listed data_bytes(const DebuggerModel& m, uint16_t address, uint16_t end, int width) {
     std::string text = "DB ";
-    uint16_t a = address;
-    // Only as many bytes as can be seen, and the mark when more follow.
-    while (a != end && static_cast<int>(text.size()) <= width) {
+    // Only as many bytes as can be seen: a text longer than width is cut
+    // with the mark when the row is fitted.
+    for (uint16_t a = address; a != end && static_cast<int>(text.size()) <= width; ++a) {
         char b[4];
         std::snprintf(b, sizeof b, "%02X", unsigned{read_byte(m.memory, a)});
         if (a != address) text += ',';
         text += b;
-        ++a;
     }
-    if (a != end) text += ",,";  // forces the cut mark
     return {text, end};
 }
 

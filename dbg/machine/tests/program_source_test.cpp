@@ -143,6 +143,10 @@ TEST_F(ProgramSourceRead, TheSourceRecordNamesTheFileAndAMissingSourceIsNone) {
     ASSERT_TRUE(named.loaded);
     EXPECT_EQ(named.path, dir.file("other.asm"));
     EXPECT_EQ(named.lines.size(), 1u);
+    // The name as given to the assembler in another folder: found beside the debug file.
+    const ProgramSource moved =
+        program_source_read(dir.file("p.dbg"), symbols("ORG 0000\nSOURCE work/lab1/other.asm\n"), 0);
+    EXPECT_EQ(moved.path, dir.file("other.asm"));
     // A SOURCE file that is not there: NAME.asm beside the debug file.
     const ProgramSource beside = program_source_read(dir.file("p.dbg"), symbols("ORG 0000\nSOURCE gone.asm\n"), 0);
     EXPECT_EQ(beside.path, dir.file("p.asm"));
