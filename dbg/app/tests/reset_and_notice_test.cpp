@@ -108,6 +108,29 @@ TEST(ModelNotice, AfterACallInTheKitsModelUntilTheNextKey) {
     EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
 }
 
+TEST(ModelNotice, ATraceShowsItAfterTheInstructionThatDiffers) {
+    HeadlessBackend backend;
+    backend.record_presents = true;
+    DebuggerSession s({}, &backend);
+    s.d.model.trace.trace_delay = 1;  // a pause, so that each instruction is shown
+    s.d.model.state.SP = 0x1000;
+    // 0100 NOP / CALL 0105 / 0105 HLT
+    s.place(0x0100, {0x00, 0xCD, 0x05, 0x01, 0x00, 0x76});
+    ASSERT_TRUE(s.press({key::F9}));
+    EXPECT_EQ(s.d.model.state.PC, 0x0105);
+    const std::string notice = " Модель комплекта: на КР580ВМ80А в стек записан 0104h, а не 0101h";
+    size_t first = backend.shown.size();
+    for (size_t i = 0; i < backend.shown.size() && first == backend.shown.size(); ++i)
+        if (shot_text(backend.shown[i], 24).rfind(notice, 0) == 0) first = i;
+    ASSERT_LT(first, backend.shown.size());
+    // Not before the call: the NOP's own pause shows the trace's notice.
+    bool trace_notice_before = false;
+    for (size_t i = 0; i < first; ++i)
+        trace_notice_before =
+            trace_notice_before || shot_text(backend.shown[i], 24).find("Режим трассировки") != std::string::npos;
+    EXPECT_TRUE(trace_notice_before);
+}
+
 TEST(ModelNotice, TextsOfEachKind) {
     ModelDifference rst;
     rst.kind = DifferenceKind::pushed;
