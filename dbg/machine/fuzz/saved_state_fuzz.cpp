@@ -1,5 +1,6 @@
 // Fuzzes restoring the saved state from arbitrary files.
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 namespace {
 MemoryFile* file = nullptr;  // the saved state, in memory
 DebuggerModel* model = nullptr;
+constexpr int kDelayAt = 23;  // the trace delay's two bytes
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,9 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (model->cpu != (exact ? CpuModel::exact : CpuModel::kit)) std::abort();
     uint8_t round[kSavedStateSize];
     saved_state_encode(model->state, model->trace, model->cpu, round);
-    if (taken == kSavedStateSize)
+    if (taken == kSavedStateSize) {
+        // The file's bytes come back, but for a trace delay out of range,
+        // which is read as the dialog's default.
+        uint8_t want[kSavedStateSize];
+        std::copy(data, data + kSavedStateSize, want);
+        const uint16_t delay = trace_delay_in_range(static_cast<uint16_t>(data[kDelayAt] | data[kDelayAt + 1] << 8));
+        want[kDelayAt] = static_cast<uint8_t>(delay & 0xFF);
+        want[kDelayAt + 1] = static_cast<uint8_t>(delay >> 8);
         for (int i = 0; i < kSavedStateModelAt; ++i)
-            if (round[i] != data[i]) std::abort();
+            if (round[i] != want[i]) std::abort();
+    }
     if (round[kSavedStateModelAt] != (exact ? 1 : 0)) std::abort();
     return 0;
 }
