@@ -44,6 +44,8 @@ CaseOutcome grade_case(const BatchProgram& program, const BatchOptions& options,
     const BatchOptions o = case_options(options, c);
     BatchJob job;
     if (!make_batch_job(o, program, job, out.reason)) {
+        // Said as the case file's key ("expect: ..."), not as the option.
+        if (out.reason.rfind("--", 0) == 0) out.reason.erase(0, 2);
         out.status = kBatchExitExpectation;
         return out;
     }
