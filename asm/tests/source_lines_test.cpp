@@ -173,6 +173,18 @@ TEST(SourceLines, AnInstructionsBytesAreItsOwnLines) {
               std::string::npos);
 }
 
+// A row that only defines a label shows the label's address, though an ORG
+// below it moves where the next byte goes.
+TEST(SourceLines, ListingRowOfALabelShowsItsAddress) {
+    temp_folder folder;
+    mras_run(" org 100h\n nop\ndone:\n; c\n org 200h\n jmp done\n", {"--prn"});
+    const std::string prn = asmtest::read_file("prog.prn");
+    EXPECT_NE(prn.find(" 0100   00                2   nop\n 0101                     3  done:\n"
+                       " 0200                     4  ; c\n 0200                     5   org 200h\n"),
+              std::string::npos)
+        << prn;
+}
+
 namespace {
 
 // mras with --diagnostics=gnu on source: standard output and the editors' lines.
