@@ -88,7 +88,10 @@ int assemble_source(const std::string& name, FILE* out, const run_options& optio
     outputs.add(debug, debug_file_bytes(debug.c_str(), line_table.get(), N, code_image.get(), L),
                 std::move(debug_messages));
     const std::string symbols = output_name(name, ".sym");
-    const symbol_file_input sym{ctx.program.start(), ctx.start, name, &ctx.labels.symbols.all(), &ctx.program.runs()};
+    // NAME.sym lies beside the source, and the debugger reads a SOURCE name
+    // from NAME.sym's folder: the name without the folder it was given in.
+    const std::string_view source = std::string_view(name).substr(name.rfind('/') + 1);
+    const symbol_file_input sym{ctx.program.start(), ctx.start, source, &ctx.labels.symbols.all(), &ctx.program.runs()};
     outputs.add(symbols, symbol_file_bytes(sym), symbol_file_messages(symbols, out));
     if (options.hex) {
         const std::string hex = output_name(name, ".hex");

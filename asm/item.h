@@ -15,7 +15,7 @@ enum item_kind {
     item_register,  // value: reg_id
     item_identifier,
     item_keyword,      // value: keyword
-    item_string,       // text: the bytes between the quotes
+    item_string,       // text: the bytes between the quotes; value: the quote
     item_bad_number,   // a number word above 65535
     item_open_string,  // a string without its closing quote
 };

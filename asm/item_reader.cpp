@@ -59,6 +59,7 @@ item read_item(asm_context& ctx) {
         if (code == token_string || code == token_open_string) {
             it.kind = code == token_string ? item_string : item_open_string;
             it.text = ctx.string_text();
+            it.value = ctx.string_quote();
             return it;
         }
         if (code != token_word) {

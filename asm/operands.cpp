@@ -37,9 +37,14 @@ bool operand_missing(asm_context& ctx, const char* what, bool directive) {
     return true;
 }
 
+// The debug file's line table keeps the kit's numbering: an instruction is
+// entered on the line of the last item it took (its operand's line when the
+// operand stands below it), so that old sources give the same NAME.dbg.
 int add_entry(asm_context& ctx) { return ctx.program.add_entry(ctx.item_at, ctx.out()); }
 
-int put_byte(asm_context& ctx, uint8_t byte) { return ctx.program.put(byte, ctx.item_at, ctx.out()); }
+int put_byte(asm_context& ctx, uint8_t byte, byte_owner owner) {
+    return ctx.program.put(byte, owner == byte_owner::statement ? ctx.statement_at : ctx.item_at, ctx.out());
+}
 
 int byte_out_of_range(const message_sink& out, source_pos at, const std::string& mnemonic, uint16_t v) {
     char value[8];
@@ -49,22 +54,22 @@ int byte_out_of_range(const message_sink& out, source_pos at, const std::string&
     return 0;
 }
 
-int put_value(asm_context& ctx, const parsed_operand& op, int width, const std::string& what) {
+int put_value(asm_context& ctx, const parsed_operand& op, int width, const std::string& what, byte_owner owner) {
     if (op.known) {
         if (width == 1) {
             if (!fits_byte(op.value)) return byte_out_of_range(ctx.out(), ctx.item_at, what, op.value);
-            return put_byte(ctx, uint8_t(op.value));
+            return put_byte(ctx, uint8_t(op.value), owner);
         }
-        return put_byte(ctx, uint8_t(op.value)) && put_byte(ctx, uint8_t(op.value >> 8));
+        return put_byte(ctx, uint8_t(op.value), owner) && put_byte(ctx, uint8_t(op.value >> 8), owner);
     }
     ctx.labels.pending.push_back({op.expr, ctx.program.here(), uint8_t(width), ctx.item_at, what});
-    if (!put_byte(ctx, 0xFF)) return 0;
-    return width == 1 || put_byte(ctx, 0xFF);
+    if (!put_byte(ctx, 0xFF, owner)) return 0;
+    return width == 1 || put_byte(ctx, 0xFF, owner);
 }
 
 int emit_implied(asm_context& ctx, uint8_t opcode) {
     if (ctx.failed()) return 0;
-    return add_entry(ctx) && put_byte(ctx, opcode);
+    return add_entry(ctx) && put_byte(ctx, opcode, byte_owner::statement);
 }
 
 int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic, bool& wrong_kind) {
@@ -78,7 +83,8 @@ int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic, bo
         wrong_kind = true;
         return 0;
     }
-    return add_entry(ctx) && put_byte(ctx, opcode) && put_value(ctx, op, 1, mnemonic);
+    return add_entry(ctx) && put_byte(ctx, opcode, byte_owner::statement) &&
+           put_value(ctx, op, 1, mnemonic, byte_owner::statement);
 }
 
 int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic) {
@@ -95,12 +101,12 @@ int emit_address_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic)
         say<msg::address_operand_expected>(ctx.out(), op.first.pos(), op.first.text, mnemonic);
         return 0;
     }
-    if (!add_entry(ctx) || !put_byte(ctx, opcode)) return 0;
+    if (!add_entry(ctx) || !put_byte(ctx, opcode, byte_owner::statement)) return 0;
     if (op.expr.is_single_name()) {  // a plain label use: filled in at the end
         ctx.labels.uses.push_back({op.expr.names[0], ctx.program.here(), op.first.pos()});
-        return put_byte(ctx, 0xFF) && put_byte(ctx, 0xFF);
+        return put_byte(ctx, 0xFF, byte_owner::statement) && put_byte(ctx, 0xFF, byte_owner::statement);
     }
-    return put_value(ctx, op, 2, mnemonic);
+    return put_value(ctx, op, 2, mnemonic, byte_owner::statement);
 }
 
 int emit_register_operand(asm_context& ctx, uint8_t base, int shift, const char* mnemonic) {
@@ -111,7 +117,7 @@ int emit_register_operand(asm_context& ctx, uint8_t base, int shift, const char*
         say<msg::register_expected>(ctx.out(), it.pos(), mnemonic, it.text);
         return 0;
     }
-    return add_entry(ctx) && put_byte(ctx, uint8_t(base + (it.value << shift)));
+    return add_entry(ctx) && put_byte(ctx, uint8_t(base + (it.value << shift)), byte_owner::statement);
 }
 
 int emit_pair_operand(asm_context& ctx, uint8_t base, const char* mnemonic) {
@@ -123,5 +129,5 @@ int emit_pair_operand(asm_context& ctx, uint8_t base, const char* mnemonic) {
         say<msg::pair_expected>(ctx.out(), it.pos(), mnemonic, it.text);
         return 0;
     }
-    return add_entry(ctx) && put_byte(ctx, uint8_t(base + 16 * pair));
+    return add_entry(ctx) && put_byte(ctx, uint8_t(base + 16 * pair), byte_owner::statement);
 }

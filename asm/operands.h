@@ -31,12 +31,17 @@ int emit_pair_operand(asm_context& ctx, uint8_t base, const char* mnemonic);
 // add its own line to the byte operand's message).
 int emit_byte_operand(asm_context& ctx, uint8_t opcode, const char* mnemonic, bool& wrong_kind);
 
+// The line a placed byte belongs to: an instruction's bytes belong to the
+// instruction's own line, though its operands may stand on the lines after
+// it; a DB or DW item's bytes to the line the item stands on.
+enum class byte_owner { statement, item };
+
 // The line entry of an instruction and one of its bytes.
 int add_entry(asm_context& ctx);
-int put_byte(asm_context& ctx, uint8_t byte);
+int put_byte(asm_context& ctx, uint8_t byte, byte_owner owner);
 // Places the operand's low byte (width 1, range-checked) or its word, low
 // byte first (width 2). mnemonic names the instruction in the range
 // message (empty for DB). 1, or 0 after the message.
-int put_value(asm_context& ctx, const parsed_operand& op, int width, const std::string& mnemonic);
+int put_value(asm_context& ctx, const parsed_operand& op, int width, const std::string& mnemonic, byte_owner owner);
 // The message of a byte out of range; 0.
 int byte_out_of_range(const message_sink& out, source_pos at, const std::string& mnemonic, uint16_t value);

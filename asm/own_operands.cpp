@@ -18,7 +18,9 @@ bool read(asm_context& ctx, item& it, const char* what) {
     return !ctx.failed();
 }
 
-int one_byte(asm_context& ctx, int opcode) { return add_entry(ctx) && put_byte(ctx, uint8_t(opcode)); }
+int one_byte(asm_context& ctx, int opcode) {
+    return add_entry(ctx) && put_byte(ctx, uint8_t(opcode), byte_owner::statement);
+}
 
 // Pair code 0 or 1 for B or D (the pairs ldax and stax take); -1 otherwise.
 int b_or_d(const item& it) {
@@ -189,7 +191,7 @@ int encode_db(asm_context& ctx) {
             std::string bytes;
             if (!string_bytes(ctx, it, bytes)) return 0;
             for (char c : bytes)
-                if (!put_byte(ctx, uint8_t(c))) return 0;
+                if (!put_byte(ctx, uint8_t(c), byte_owner::item)) return 0;
             continue;
         }
         parsed_operand op;
@@ -199,7 +201,7 @@ int encode_db(asm_context& ctx) {
             say<msg::db_operand_expected>(ctx.out(), op.first.pos(), op.first.text);
             return 0;
         }
-        if (!put_value(ctx, op, 1, "")) return 0;
+        if (!put_value(ctx, op, 1, "", byte_owner::item)) return 0;
     } while (list_goes_on(ctx));
     return 1;
 }
@@ -215,7 +217,7 @@ int encode_dw(asm_context& ctx) {
             say<msg::dw_operand_expected>(ctx.out(), op.first.pos(), op.first.text);
             return 0;
         }
-        if (!put_value(ctx, op, 2, "")) return 0;
+        if (!put_value(ctx, op, 2, "", byte_owner::item)) return 0;
     } while (list_goes_on(ctx));
     return 1;
 }
@@ -230,7 +232,7 @@ int encode_ds(asm_context& ctx) {
         say<msg::ds_operand_expected>(ctx.out(), op.first.pos(), op.first.text);
         return 0;
     }
-    return known_value(ctx, op, "DS") && ctx.program.reserve(op.value, ctx.item_at, ctx.out());
+    return known_value(ctx, op, "DS") && ctx.program.reserve(op.value, ctx.statement_at, ctx.out());
 }
 
 // NAME equ expr: the value must be known here.

@@ -1,6 +1,7 @@
 #include "asm/prn_file_writer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "asm/file_output_messages.h"
 #include "asm/messages.h"
@@ -36,6 +37,11 @@ std::string prn_file_bytes(const prn_input& in) {
         " Листинг с исходным текстом.\n\n"
         " Адрес  Коды          Строка  Текст\n\n";
     std::vector<std::string_view> lines = lines_of(in.source);
+    // A line that defines a label and places nothing shows the label's
+    // address: an ORG below it must not move the row.
+    std::unordered_map<line_number, uint16_t> label_rows;
+    for (const symbol& sym : *in.symbols)
+        if (!sym.constant) label_rows.try_emplace(sym.at.line, sym.value);
     size_t r = 0;  // next run to show
     char head[64];
     std::vector<uint16_t> shown;
@@ -52,6 +58,8 @@ std::string prn_file_bytes(const prn_input& in) {
             for (uint32_t k = 0; k < runs[r].count; ++k) shown.push_back(uint16_t(runs[r].address + k));
         }
         if (!shown.empty()) address = shown[0];
+        else if (first)
+            if (const auto label = label_rows.find(number); label != label_rows.end()) address = label->second;
         for (size_t row = 0; row == 0 || row < shown.size(); row += kBytesPerRow) {
             std::string bytes;
             for (size_t k = row; k < shown.size() && k < row + kBytesPerRow; ++k) {

@@ -28,6 +28,7 @@ bool scanner::is_operator_mark(int c) {
 // After the opening quote: the text up to the closing one, on one line.
 int scanner::read_string(int quote) {
     string_.clear();
+    quote_ = char(quote);
     int characters = 0;
     const bool utf8 = encoding() == source_encoding::utf8;
     for (;;) {

@@ -41,12 +41,15 @@ public:
     // The bytes between the quotes of the last string, a doubled quote read
     // as one.
     const std::string& string_text() const { return string_; }
+    // The quote the last string opened with: ' or ".
+    char string_quote() const { return quote_; }
     bool word_too_long() const { return too_long_; }
 
 private:
     int read_string(int quote);
 
     std::string string_;
+    char quote_ = '\'';
     char word_[512];
     int length_ = 0;
     int text_length_ = 0;

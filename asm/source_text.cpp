@@ -38,9 +38,16 @@ bool has_byte_order_mark(std::string_view s) { return s.substr(0, 3) == "\xEF\xB
 source_encoding detect_encoding(std::string_view s) {
     if (has_byte_order_mark(s) || is_valid_utf8(s)) return source_encoding::utf8;
     long long cp1251 = 0, cp866 = 0;
-    for (unsigned char c : s) {
-        if ((c >= 0xC0 && c <= 0xDF) || c >= 0xF2) ++cp1251;
-        else if (c >= 0x80 && c <= 0xAF) ++cp866;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = uint8_t(s[i]);
+        size_t run = 1;
+        while (i + run < s.size() && s[i + run] == s[i]) ++run;
+        i += run;
+        // Three or more of one byte are a line drawn in a CP866 frame (═══,
+        // ───), no word of either code page: they count for neither.
+        if (run >= 3) continue;
+        if ((c >= 0xC0 && c <= 0xDF) || c >= 0xF2) cp1251 += run;
+        else if (c >= 0x80 && c <= 0xAF) cp866 += run;
     }
     return cp1251 > cp866 ? source_encoding::cp1251 : source_encoding::cp866;
 }

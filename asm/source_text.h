@@ -16,7 +16,8 @@ enum class encoding_choice { detect, utf8, cp866, cp1251 };
 // The encoding of a whole source: UTF-8 when it starts with the byte order
 // mark or is valid UTF-8; otherwise CP866 or CP1251 by the bytes that are
 // letters in one code page and not in the other (C0-DF and F2-FF for
-// CP1251, 80-AF for CP866), a tie going to CP866.
+// CP1251, 80-AF for CP866), a tie going to CP866. Three or more of one byte
+// in a row (a frame line of CP866 box characters) count for neither.
 source_encoding detect_encoding(std::string_view bytes);
 
 // The UTF-8 byte order mark at the start of bytes.

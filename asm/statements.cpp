@@ -36,7 +36,7 @@ int encode(asm_context& ctx, const mnemonic_entry& in) {
 
 // A number, a register or ':' where a statement should begin.
 void stray_item(asm_context& ctx, const item& it) {
-    const std::string& t = it.text;
+    const std::string t = it.kind == item_mark ? std::string(1, ':') : it.text;
     if (!t.empty() && t.back() == 'h') say<msg::stray_hex_number>(ctx.out(), it.pos(), t);
     else say<msg::stray_item>(ctx.out(), it.pos(), t);
 }
@@ -142,7 +142,11 @@ int statement(asm_context& ctx, const item& it) {
     case item_number: stray_item(ctx, it); return 1;
     case item_bad_number: say<msg::number_too_big>(ctx.out(), it.pos(), it.text); return 0;
     case item_open_string: say<msg::open_string>(ctx.out(), it.pos()); return 0;
-    case item_string: say<msg::stray_mark>(ctx.out(), it.pos(), "'"); return 0;
+    case item_string: {
+        const char quote[2] = {char(it.value), 0};
+        say<msg::stray_mark>(ctx.out(), it.pos(), quote);
+        return 0;
+    }
     }
     return 0;
 }

@@ -1,11 +1,11 @@
 // NAME.sym: the origin, the start address, the source's name, every label
 // and constant, and the first address of every source line, for the
-// debugger. ASCII (the source name as given), LF line ends, one record a
-// line, one blank between fields, values in four upper-case hexadecimal
-// digits, records in this order:
+// debugger. ASCII but for the source name (its control characters as
+// \ooo), LF line ends, one record a line, one blank between fields, values
+// in four upper-case hexadecimal digits, records in this order:
 //     ORG hhhh            the image's first address (the ORG without code)
 //     START hhhh          only when END names a start address
-//     SOURCE name         the source file's name as given
+//     SOURCE name         the source file's name in NAME.sym's folder
 //     LABEL hhhh NAME     every label, in source order
 //     EQU hhhh NAME       every constant, in source order, after the labels
 //     LINE n hhhh         every source line that placed bytes, in line

@@ -243,6 +243,18 @@ TEST(DriverOptions, HexAndPrnBeforeOrAfterTheName) {
     EXPECT_FALSE(exists("o.prn"));
 }
 
+// NAME.sym lies beside the source and the debugger reads SOURCE from its
+// folder: the record names the file without the folder it was given in.
+TEST(DriverOptions, SourceRecordNamesTheFileBesideTheSymbolFile) {
+    temp_folder dir;
+    ASSERT_EQ(mkdir("sub", 0700), 0);
+    write_file("sub/o.asm", "nop\n");
+    for (const std::string& given : {std::string("sub/o.asm"), dir.path() + "/sub/o.asm", std::string("./sub/o.asm")}) {
+        EXPECT_EQ(run({given}).status, 0) << given;
+        EXPECT_EQ(read_file("sub/o.sym"), "ORG 0000\nSOURCE o.asm\nLINE 1 0000\n") << given;
+    }
+}
+
 TEST(DriverOptions, UnknownOptionIsAUsageError) {
     temp_folder dir;
     write_file("o.asm", "nop\n");

@@ -79,8 +79,23 @@ TEST(Encodings, ScoredByTheLettersOfOneCodePageOnly) {
         {"\xe0\xe1\xe2\xc0", source_encoding::cp1251},             // one C0 decides
         {"\xc0\x80", source_encoding::cp866},                      // one each: a tie
         {"\xc0\xf5\x80", source_encoding::cp1251},
+        // a CP866 frame line (═ CDh, ─ C4h) is no CP1251 word
+        {"\xc9\xcd\xcd\xcd\xcd\xbb \x8f\xe0\xa8\xa2\xa5\xe2 \xc4\xc4\xc4", source_encoding::cp866},
+        {"\xcd\xcd \x80", source_encoding::cp1251},  // two are no line
     };
     for (auto& c : cases) EXPECT_EQ(detect_encoding(c.bytes), c.want) << c.bytes;
+}
+
+// A DOS source with its comments framed in box characters stays CP866:
+// its strings keep their letters, no CP1251 warning.
+TEST(Encodings, FramedCp866CommentsStayCp866) {
+    temp_folder folder;
+    const std::string line(46, '\xcd');
+    auto r = assemble_text("; \xc9" + line + "\xbb\n; \xba \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xa0 \xba\n; \xc8" + line +
+                           "\xbc\n db '" + kCp866 + "'\n");
+    EXPECT_EQ(r.ok, 1) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.code, std::vector<uint8_t>(kCp866.begin(), kCp866.end()));
 }
 
 TEST(Encodings, ChosenOnTheCommandLine) {

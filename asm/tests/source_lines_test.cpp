@@ -141,6 +141,52 @@ TEST(SourceLines, OperandsOnLaterLinesStillAssemble) {
 
 namespace {
 
+// mras with options on source; its console text.
+std::string mras_run(const std::string& source, std::vector<std::string> args) {
+    write_file("prog.asm", source);
+    args.insert(args.begin(), "mras");
+    args.push_back("prog.asm");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    captured_output out;
+    mras_main(int(argv.size()), argv.data(), out.file(), nullptr);
+    return out.text();
+}
+
+}  // namespace
+
+// An instruction's bytes are its own line's, though its operand stands
+// lines below (NAME.sym's LINE records, NAME.prn's rows, the line an
+// overlap names); a DB item's bytes are the line the item stands on.
+TEST(SourceLines, AnInstructionsBytesAreItsOwnLines) {
+    temp_folder folder;
+    mras_run("mvi a, ; the value follows\n\n5\ndb 1,\n2\nlxi h,\n1234h\nds\n2\n", {"--prn"});
+    const std::string sym = asmtest::read_file("prog.sym");
+    EXPECT_NE(sym.find("LINE 1 0000\nLINE 4 0002\nLINE 5 0003\nLINE 6 0004\nLINE 8 0007\n"), std::string::npos) << sym;
+    const std::string prn = asmtest::read_file("prog.prn");
+    for (const char* row : {" 0000   3E 05             1  mvi a,", " 0002                     3  5\n",
+                            " 0002   01                4  db 1,", " 0003   02                5  2\n",
+                            " 0004   21 34 12          6  lxi h,", " 0007                     7  1234h\n"})
+        EXPECT_NE(prn.find(row), std::string::npos) << row << "\n" << prn;
+    EXPECT_NE(mras_run("mvi a,\n\n5\norg 1\nnop\n", {})
+                  .find("Ошибка в строке 5\nадрес 0001h уже занят строкой 1: участки кода перекрываются\n"),
+              std::string::npos);
+}
+
+// A row that only defines a label shows the label's address, though an ORG
+// below it moves where the next byte goes.
+TEST(SourceLines, ListingRowOfALabelShowsItsAddress) {
+    temp_folder folder;
+    mras_run(" org 100h\n nop\ndone:\n; c\n org 200h\n jmp done\n", {"--prn"});
+    const std::string prn = asmtest::read_file("prog.prn");
+    EXPECT_NE(prn.find(" 0100   00                2   nop\n 0101                     3  done:\n"
+                       " 0200                     4  ; c\n 0200                     5   org 200h\n"),
+              std::string::npos)
+        << prn;
+}
+
+namespace {
+
 // mras with --diagnostics=gnu on source: standard output and the editors' lines.
 std::pair<std::string, std::string> gnu_run(const std::string& source) {
     write_file("prog.asm", source);
