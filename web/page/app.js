@@ -15,10 +15,13 @@ const kKeyBar = [
   ["Alt+F4", "F4", "", 4], ["Alt+F8", "F8", "", 4], ["Alt+F9", "F9", "", 4],
   ["Alt+M", "KeyM", "", 4], ["Alt+F", "KeyF", "", 4], ["Alt+R", "KeyR", "", 4], ["Alt+C", "KeyC", "", 4],
   ["Alt+G", "KeyG", "", 4], ["Alt+L", "KeyL", "", 4], ["Alt+O", "KeyO", "", 4], ["Alt+P", "KeyP", "", 4],
-  ["Alt+Q", "KeyQ", "", 4], ["Alt+S", "KeyS", "", 4], ["Alt+X", "KeyX", "", 4],
+  ["Alt+Q", "KeyQ", "", 4], ["Alt+S", "KeyS", "", 4], ["Alt+V", "KeyV", "", 4], ["Alt+X", "KeyX", "", 4],
+  ["Alt+F5", "F5", "", 4], ["Ctrl+F2", "F2", "", 2], ["Ctrl+G", "KeyG", "", 2],
   ["Esc", "Escape", "", 0], ["Enter", "Enter", "", 0], ["Tab", "Tab", "", 0], ["Shift+Tab", "Tab", "", 1],
   ["Ins", "Insert", "", 0], ["Del", "Delete", "", 0], ["Home", "Home", "", 0], ["End", "End", "", 0],
   ["PgUp", "PageUp", "", 0], ["PgDn", "PageDown", "", 0],
+  ["Up", "ArrowUp", "", 0], ["Dn", "ArrowDown", "", 0], ["Left", "ArrowLeft", "", 0], ["Right", "ArrowRight", "", 0],
+  ["Space", "Space", " ", 0], ["+", "NumpadAdd", "+", 0], ["-", "NumpadSubtract", "-", 0],
 ];
 
 const page = {
@@ -33,10 +36,10 @@ const page = {
 
 function setStatus(text) { $("status").textContent = text; }
 
-const decoderUtf8 = new TextDecoder("utf-8", { fatal: true });
-const decoder866 = new TextDecoder("ibm866");
+// A file's text as mras reads it: UTF-8, or CP866 or CP1251 by its bytes.
+// The editor saves it as UTF-8 once it is changed.
 function bytesToText(bytes) {
-  try { return decoderUtf8.decode(bytes); } catch (e) { return decoder866.decode(bytes); }
+  return new TextDecoder(page.store.encodingOf(bytes)).decode(bytes);
 }
 
 // ---- the file list ----
@@ -221,21 +224,24 @@ function busy() {
   return true;
 }
 
+// mras on the edited file; gives its exit status (-1 when it did not run).
 async function assemble() {
-  if (busy() || !page.current) return;
-  if (!/\.asm$/i.test(page.current)) { $("asm-output").textContent = "Выберите файл .asm"; return; }
+  if (busy() || !page.current) return -1;
+  if (!/\.asm$/i.test(page.current)) { $("asm-output").textContent = "Выберите файл .asm"; return -1; }
   page.busy = true;
   saveEditor();
   const out = [];
   const print = text => out.push(text);
   setStatus("Ассемблирование…");
-  const { instance, done } = await startProgram(createMras, "mras", [page.current], { print, printErr: print });
+  const args = [...($("want-hex").checked ? ["--hex"] : []), ...($("want-prn").checked ? ["--prn"] : []), page.current];
+  const { instance, done } = await startProgram(createMras, "mras", args, { print, printErr: print });
   const status = await done;
   page.store.takeBack(instance, instance.kitCopied);
   showOutput(out);
   setStatus(status === 0 ? "Готово" : "Есть ошибки");
   refreshFiles();
   page.busy = false;
+  return status;
 }
 
 // The console text, each line that names a source line a link to it.
@@ -325,8 +331,13 @@ async function startDebugger(dbgName) {
   page.busy = false;
 }
 
-function debugCurrent() {
+// The debugger on the edited program as it is now: an .asm is assembled
+// first (a missing or older .dbg is not what the user sees), and its errors
+// keep the debugger closed.
+async function debugCurrent() {
+  if (busy()) return;
   if (!page.current) { startDebugger(""); return; }
+  if (/\.asm$/i.test(page.current) && (await assemble()) !== 0) return;
   const dbg = page.current.replace(/\.[^.]*$/, "") + ".dbg";
   startDebugger(page.store.has(dbg) ? dbg : "");
 }
@@ -345,10 +356,25 @@ function buildKeyBar() {
   }
 }
 
+// Each tab holds a copy of the files and writes the whole copy back, so one
+// tab at a time has them: another waits until the first is closed.
+function holdFiles() {
+  if (!navigator.locks) return Promise.resolve();
+  return new Promise(resolve => {
+    navigator.locks.request("kr580-files", { ifAvailable: true }, lock => {
+      if (lock) { resolve(); return new Promise(() => {}); }
+      setStatus("Файлы открыты в другой вкладке: закройте её, и они откроются здесь");
+      navigator.locks.request("kr580-files", () => { resolve(); return new Promise(() => {}); });
+      return null;
+    });
+  });
+}
+
 async function main() {
   setStatus("Загрузка…");
   page.screen = new ScreenView($("screen"), $("screen-text"));
   buildKeyBar();
+  await holdFiles();
   page.store = await FileStore.open();
   const examples = await loadExamples();
   // The first visit starts with the examples in the user's files.
@@ -368,6 +394,10 @@ async function main() {
   $("assemble").addEventListener("click", assemble);
   $("debug").addEventListener("click", debugCurrent);
   $("upload").addEventListener("change", e => addFiles(e.target.files));
+  for (const id of ["want-hex", "want-prn"]) {
+    $(id).checked = localStorage.getItem(`kr580-${id}`) === "1";
+    $(id).addEventListener("change", () => localStorage.setItem(`kr580-${id}`, $(id).checked ? "1" : "0"));
+  }
   const create = () => {
     const name = $("new-name").value.trim().replace(/[\/\\]/g, "_");
     if (!name) return;

@@ -38,6 +38,16 @@ class FileStore {
   write(name, bytes) { this.module.FS.writeFile(`${kHome}/${name}`, bytes); this.persist(); }
   remove(name) { this.module.FS.unlink(`${kHome}/${name}`); this.persist(); }
 
+  // The code page mras reads a source in: "utf-8", "ibm866" or "windows-1251".
+  encodingOf(bytes) {
+    const m = this.module;
+    const p = m._malloc(bytes.length + 1);
+    m.HEAPU8.set(bytes, p);
+    const kind = m._kit_source_encoding(p, bytes.length);
+    m._free(p);
+    return ["utf-8", "ibm866", "windows-1251"][kind] || "utf-8";
+  }
+
   // Puts every file into a run's file system, and the help files beside it.
   copyInto(run, extra) {
     const FS = run.FS;

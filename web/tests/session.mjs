@@ -112,6 +112,15 @@ test("a first session in the page", async t => {
     assert.ok(!files.includes("first.dbg"), "no debug file after an error");
   });
 
+  await t.test("«Отладка» assembles first and stays closed on an error", async () => {
+    await page.$eval("#asm-output", e => { e.textContent = ""; });
+    await page.click("#debug");
+    await until(page, () => document.getElementById("status").textContent === "Есть ошибки", null, "mras ran");
+    assert.match(await page.$eval("#asm-output", e => e.textContent), /Ошибка в строке 3/);
+    assert.ok(!(await page.$eval("#screen", e => e.textContent)).includes("Код программы"), "no debugger");
+    await page.click('#asm-output a[data-line="3"]');
+  });
+
   await t.test("the fixed program assembles", async () => {
     // The link selected line 3: typing replaces it.
     await page.keyboard.type(kFixedLine.trim());
@@ -228,6 +237,33 @@ test("a first session in the page", async t => {
     const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
     for (const f of ["first.asm", "first.lst", "first.dbg", "mrdb.cfg"]) assert.ok(files.includes(f), `${f} kept`);
     assert.equal((await page.$eval("#source", e => e.value)).split("\n")[2], kFixedLine);
+  });
+
+  await t.test("a CP1251 source is shown as mras reads it; .hex and .prn on request", async () => {
+    const upload = join(work, "win.asm");
+    writeFileSync(upload, Buffer.from("; \xcf\xf0\xe8\xe2\xe5\xf2\n        mvi a,'\xdf'\n        hlt\n", "latin1"));
+    await (await page.$("#upload")).uploadFile(upload);
+    await until(page, () => [...document.querySelectorAll("#files .name")].some(b => b.textContent === "win.asm"),
+                null, "win.asm listed");
+    await page.evaluate(() => [...document.querySelectorAll("#files .name")].find(b => b.textContent === "win.asm").click());
+    assert.equal(await page.$eval("#source", e => e.value), "; Привет\n        mvi a,'Я'\n        hlt\n");
+    await page.click("#want-hex");
+    await page.click("#want-prn");
+    assert.match(await assembleAndWait(page), /ошибок не найдено/);
+    const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
+    for (const f of ["win.hex", "win.prn"]) assert.ok(files.includes(f), `${f} written`);
+    await page.click("#want-hex");
+    await page.click("#want-prn");
+  });
+
+  await t.test("a second tab waits for the first to be closed", async () => {
+    const second = await chromium.browser.newPage();
+    await second.goto(server.url);
+    await until(second, () => document.getElementById("status").textContent.includes("другой вкладке"), null,
+                "the second tab waits");
+    assert.equal(await second.$$eval("#files .name", bs => bs.length), 0);
+    await second.close();
+    await page.bringToFront();
   });
 
   assert.deepEqual(errors, []);
