@@ -266,5 +266,46 @@ test("a first session in the page", async t => {
     await page.bringToFront();
   });
 
+  await t.test("a console program reads a key and a typed line", async () => {
+    const program = ["        org  100h", "        lxi  sp,0f000h", "        mvi  c,1", "        call 5",
+                     "        mvi  c,10", "        lxi  d,buf", "        call 5", "        mvi  c,9",
+                     "        lxi  d,bye", "        call 5", "        hlt", "bye:    db   13,10,'Пока$'",
+                     "buf:    db   20,0", "        ds   20", ""].join("\n");
+    await page.type("#new-name", "con");
+    await page.click("#create");
+    await page.$eval("#source", (e, text) => { e.value = text; e.dispatchEvent(new Event("input")); }, program);
+    await page.click("#debug");
+    await until(page, () => document.querySelector("#screen").textContent.includes("0100  LXI"), null, "con.dbg loaded");
+    // Опции → «Консоль CP/M (CALL 5)», the list's last item.
+    await page.keyboard.press("F10");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("F9");
+    await page.keyboard.up("Control");
+    await until(page, () => document.querySelector("#screen").textContent.includes("Ввод для программы"), null,
+                "the program waits for a key");
+    // Keys as a Russian layout gives them: the letter in key, its place in code.
+    const cdp = await page.target().createCDPSession();
+    for (const [key, code] of [["x", "KeyX"], ["п", "KeyG"], ["р", "KeyH"], [" ", "Space"], ["1", "Digit1"]]) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, code, text: key });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key, code });
+    }
+    await until(page, () => document.querySelector("#screen").textContent.includes("xпр 1"), null, "the typed line");
+    await page.keyboard.press("Enter");
+    await until(page, () => document.querySelector("#screen").textContent.includes("Останов: команда HLT"), null,
+                "the program's end");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("F5");
+    await page.keyboard.up("Alt");
+    await until(page, () => /xпр 1\s+Пока/.test(document.querySelector("#screen").textContent), null,
+                "the console on the whole screen").catch(async e => {
+      throw new Error(`${e.message}:\n${(await screenLines(page)).join("\n")}`);
+    });
+    await page.keyboard.press("Escape");
+  });
+
   assert.deepEqual(errors, []);
 });
