@@ -86,10 +86,10 @@ function downloadFile(name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-// A .asm goes into the editor, a .dbg into the debugger; other text files
-// are shown read-only in the editor.
+// A .asm goes into the editor, a .dbg or .com program into the debugger;
+// other text files are shown read-only in the editor.
 function openFile(name) {
-  if (/\.dbg$/i.test(name)) { startDebugger(name); return; }
+  if (/\.(dbg|com)$/i.test(name)) { startDebugger(name); return; }
   showFile(name);
 }
 

@@ -256,6 +256,23 @@ test("a first session in the page", async t => {
     await page.click("#want-prn");
   });
 
+  await t.test("an uploaded .com opens in the debugger at 0100h", async () => {
+    const upload = join(work, "tiny.com");
+    writeFileSync(upload, Buffer.from([0x3e, 0x42, 0x76]));  // MVI A,42h; HLT
+    await (await page.$("#upload")).uploadFile(upload);
+    await until(page, () => [...document.querySelectorAll("#files .name")].some(b => b.textContent === "tiny.com"),
+                null, "tiny.com listed");
+    await page.evaluate(() => [...document.querySelectorAll("#files .name")].find(b => b.textContent === "tiny.com").click());
+    await until(page, () => /0100\s+MVI\s+A, 42/.test(document.querySelector("#screen").textContent), null,
+                "tiny.com in the code window");
+    await page.keyboard.press("F7");
+    await waitRegister(page, "A", "42");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("KeyX");
+    await page.keyboard.up("Alt");
+    await until(page, () => document.getElementById("status").textContent === "Отладчик закрыт", null, "mrdb ended");
+  });
+
   await t.test("a second tab waits for the first to be closed", async () => {
     const second = await chromium.browser.newPage();
     await second.goto(server.url);
