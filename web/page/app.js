@@ -27,6 +27,7 @@ const kKeyBar = [
 const page = {
   store: null,
   current: "",          // the edited file
+  savedText: "",        // its text as last read or written
   wasm: {},             // module name → compiled WebAssembly.Module
   help: null,           // [[path, bytes]] of the help files
   screen: null,
@@ -99,6 +100,7 @@ function showFile(name) {
   const source = $("source");
   source.value = name && page.store.has(name) ? bytesToText(page.store.read(name)) : "";
   source.readOnly = !/\.asm$/i.test(name);
+  page.savedText = source.value;
   localStorage.setItem("kr580-current", name);
   updateLineNumbers();
   refreshFiles();
@@ -112,9 +114,13 @@ function updateLineNumbers() {
   $("line-numbers").scrollTop = $("source").scrollTop;
 }
 
+// Writes the editor's text when the user changed it: a file only opened
+// keeps its bytes (and its code page).
 function saveEditor() {
-  if (!page.current || $("source").readOnly) return;
-  page.store.write(page.current, new TextEncoder().encode($("source").value));
+  const text = $("source").value;
+  if (!page.current || $("source").readOnly || text === page.savedText) return;
+  page.store.write(page.current, new TextEncoder().encode(text));
+  page.savedText = text;
 }
 
 // Puts the editor's cursor at the start of a line (1-based).

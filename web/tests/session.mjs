@@ -209,19 +209,33 @@ test("a first session in the page", async t => {
     await waitRegister(page, "PC", "000B");
   });
 
-  await t.test("the downloaded listing is the native mras's", async () => {
+  // The bytes of a file as «Скачать» saves it.
+  const downloads = join(work, "downloads");
+  const download = async name => {
     const cdp = await page.target().createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: work });
-    await page.click('button[aria-label="Скачать first.lst"]');
-    const got = join(work, "first.lst");
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await page.click(`button[aria-label="Скачать ${name}"]`);
+    const got = join(downloads, name);
     for (let i = 0; i < 100 && !existsSync(got); ++i) await sleep(100);
-    assert.ok(existsSync(got), "first.lst downloaded");
-    const native = join(work, "native");
-    execFileSync("mkdir", ["-p", native]);
+    assert.ok(existsSync(got), `${name} downloaded`);
+    await sleep(100);
+    const bytes = readFileSync(got);
+    rmSync(got);
+    return bytes;
+  };
+  // mras of this computer on the same source, in a folder of its own.
+  const nativeRun = (name, bytes, args) => {
+    const folder = mkdtempSync(join(work, "native-"));
+    writeFileSync(join(folder, name), bytes);
+    execFileSync(nativeMras, [...args, name], { cwd: folder, stdio: "ignore" });
+    return kind => readFileSync(join(folder, name.replace(/asm$/, kind)));
+  };
+
+  await t.test("the downloaded files are the native mras's", async () => {
     const source = await page.$eval("#source", e => e.value);
-    writeFileSync(join(native, "first.asm"), source);
-    execFileSync(nativeMras, ["first.asm"], { cwd: native, stdio: "ignore" });
-    assert.deepEqual(readFileSync(got), readFileSync(join(native, "first.lst")));
+    const native = nativeRun("first.asm", source, []);
+    for (const kind of ["asm", "lst", "dbg", "sym"])
+      assert.deepEqual(await download(`first.${kind}`), native(kind), `first.${kind}`);
   });
 
   await t.test("the files are there when the page is opened again", async () => {
@@ -252,6 +266,9 @@ test("a first session in the page", async t => {
     assert.match(await assembleAndWait(page), /ошибок не найдено/);
     const files = await page.$$eval("#files .name", bs => bs.map(b => b.textContent));
     for (const f of ["win.hex", "win.prn"]) assert.ok(files.includes(f), `${f} written`);
+    const native = nativeRun("win.asm", readFileSync(upload), ["--hex", "--prn"]);
+    for (const kind of ["asm", "hex", "prn", "lst"])
+      assert.deepEqual(await download(`win.${kind}`), native(kind), `win.${kind}`);
     await page.click("#want-hex");
     await page.click("#want-prn");
   });
@@ -267,6 +284,8 @@ test("a first session in the page", async t => {
                 "tiny.com in the code window");
     await page.keyboard.press("F7");
     await waitRegister(page, "A", "42");
+    assert.deepEqual(await download("tiny.com"), readFileSync(upload));
+    await page.focus("#screen");
     await page.keyboard.down("Alt");
     await page.keyboard.press("KeyX");
     await page.keyboard.up("Alt");
