@@ -397,6 +397,16 @@ async function main() {
   const source = $("source");
   source.addEventListener("input", () => { saveEditor(); updateLineNumbers(); });
   source.addEventListener("scroll", () => { $("line-numbers").scrollTop = source.scrollTop; });
+  // Tab indents as in a text editor; after Esc it leaves the editor as usual.
+  let leaving = false;
+  source.addEventListener("keydown", e => {
+    if (e.key === "Escape") { leaving = true; return; }
+    const indent = e.key === "Tab" && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey && !leaving;
+    leaving = false;
+    if (!indent || source.readOnly) return;
+    e.preventDefault();
+    document.execCommand("insertText", false, "\t");
+  });
   $("assemble").addEventListener("click", assemble);
   $("debug").addEventListener("click", debugCurrent);
   $("upload").addEventListener("change", e => addFiles(e.target.files));

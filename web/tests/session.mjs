@@ -343,5 +343,18 @@ test("a first session in the page", async t => {
     await page.keyboard.press("Escape");
   });
 
+  await t.test("Tab in the editor indents; Esc, Tab leaves it", async () => {
+    await page.type("#new-name", "tabs");
+    await page.click("#create");
+    await page.keyboard.type("a:");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("nop");
+    assert.equal(await page.$eval("#source", e => e.value), "a:\tnop");
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Tab");
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), "source");
+    assert.equal(await page.$eval("#source", e => e.value), "a:\tnop");
+  });
+
   assert.deepEqual(errors, []);
 });
