@@ -108,10 +108,14 @@ RunReport with_console_input(Debugger& d, const Move& move) {
         if (r.reason != StopReason::input_wanted) return r;
         draw_code_from_top(d);
         draw_machine_windows(d);
-        const bool typed =
-            console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console));
+        // A new screen size lays the windows out again; what was typed stays.
+        std::string line;
+        ConsoleInput got;
+        while ((got = console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console),
+                                         line)) == ConsoleInput::resized)
+            debugger_lay_out(d);
         debugger_draw_console(d);
-        if (!typed) return r;
+        if (got != ConsoleInput::given) return r;
     }
 }
 
