@@ -8,6 +8,7 @@
 
 #include "dbg/app/commands.h"
 #include "dbg/app/debugger_state.h"
+#include "dbg/app/window_layout.h"
 #include "tui/keys.h"
 
 // The whole program; gives back its exit status.
@@ -27,6 +28,3 @@ void debugger_exit(Debugger& d);
 // The command of a key, or of a menu id; unknown codes do nothing.
 void debugger_run_key(Debugger& d, KeyCode key);
 void debugger_run_menu_id(Debugger& d, uint16_t id);
-
-// The windows laid out again for the screen's size and drawn.
-void debugger_lay_out(Debugger& d);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "dbg/app/window_layout.h"
 #include "dbg/machine/loader.h"
 #include "dbg/machine/model_difference.h"
 #include "dbg/machine/model_run.h"
@@ -25,8 +26,26 @@ const char* const kRealTimeNotice = " Режим реального времен
 const char* const kProgramReset = " Программа сброшена: память и регистры - как после загрузки";
 const char* const kNothingToUndo = " Возврат невозможен: история выполнения пуста";
 
-// The key test of every trace and run: a key waits (it is not read).
-constexpr auto key_waiting = [] { return kbd_peek() != 0; };
+// The key test of every trace and run: a key waits (it is not read). A new
+// screen size meanwhile lays the windows out again at once, with the run's
+// notice, so that a long run does not leave the old screen in a corner.
+class RunKeyTest {
+public:
+    RunKeyTest(Debugger& d, const char* notice) : d_(d), notice_(notice) {}
+    bool operator()() const {
+        const bool key = kbd_peek() != 0;
+        if (scr_size_changes() != d_.laid_out_at) {
+            debugger_lay_out(d_);
+            status_line_notice(notice_);
+            scr_flush();
+        }
+        return key;
+    }
+
+private:
+    Debugger& d_;
+    const char* notice_;
+};
 
 void draw_registers(Debugger& d) {
     if (d.registers) register_window_draw(*d.registers, Snapshot::take);
@@ -89,10 +108,14 @@ RunReport with_console_input(Debugger& d, const Move& move) {
         if (r.reason != StopReason::input_wanted) return r;
         draw_code_from_top(d);
         draw_machine_windows(d);
-        const bool typed =
-            console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console));
+        // A new screen size lays the windows out again; what was typed stays.
+        std::string line;
+        ConsoleInput got;
+        while ((got = console_read_input(d.model.console, console_wanted(d.model), console_input_area(d.layout.console),
+                                         line)) == ConsoleInput::resized)
+            debugger_lay_out(d);
         debugger_draw_console(d);
-        if (!typed) return r;
+        if (got != ConsoleInput::given) return r;
     }
 }
 
@@ -130,6 +153,7 @@ void animated_trace(Debugger& d) {
         if (t.trace_delay) wait_delay(t.trace_delay);
     };
     CodeWaitBox wait;
+    const RunKeyTest key_waiting(d, kTraceNotice);
     const RunReport r = with_console_input(d, [&] {
         status_line_notice(kTraceNotice);
         return model_trace(d.model, key_waiting, redraw, &wait);
@@ -153,19 +177,23 @@ void run_at_full_speed(Debugger& d, const Run& run) {
 }
 
 void full_speed_run(Debugger& d) {
-    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run(d.model, key_waiting); });
+    const RunKeyTest key_waiting(d, kRunNotice);
+    run_at_full_speed(d, [&](CodeWaitBox&) { return model_run(d.model, key_waiting); });
 }
 
 void step_over(Debugger& d) {
-    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_step_over(d.model, key_waiting, &wait); });
+    const RunKeyTest key_waiting(d, kRunNotice);
+    run_at_full_speed(d, [&](CodeWaitBox& wait) { return model_step_over(d.model, key_waiting, &wait); });
 }
 
 void run_to_line(Debugger& d) {
-    run_at_full_speed(d, [&d](CodeWaitBox&) { return model_run_to(d.model, d.model.code.top_line, key_waiting); });
+    const RunKeyTest key_waiting(d, kRunNotice);
+    run_at_full_speed(d, [&](CodeWaitBox&) { return model_run_to(d.model, d.model.code.top_line, key_waiting); });
 }
 
 void run_until_return(Debugger& d) {
-    run_at_full_speed(d, [&d](CodeWaitBox& wait) { return model_run_until_return(d.model, key_waiting, &wait); });
+    const RunKeyTest key_waiting(d, kRunNotice);
+    run_at_full_speed(d, [&](CodeWaitBox& wait) { return model_run_until_return(d.model, key_waiting, &wait); });
 }
 
 void real_time_run(Debugger& d) {
@@ -176,6 +204,7 @@ void real_time_run(Debugger& d) {
         draw_code_following(d);
         scr_flush();
     };
+    const RunKeyTest key_waiting(d, kRealTimeNotice);
     const RunReport r = with_console_input(d, [&] {
         status_line_notice(kRealTimeNotice);
         return model_run_real_time(d.model, key_waiting, frame, host_sleep_until);

@@ -147,16 +147,18 @@ uint8_t typed_byte(KeyCode k) {
 
 }  // namespace
 
-bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area) {
+ConsoleInput console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area,
+                                std::string& line) {
     static const std::string help =
         cp866::from_utf8(" Ввод для программы: Enter - конец строки, Backspace - стереть, Esc - останов.");
+    const unsigned size_then = scr_size_changes();
     ConsoleOverlay overlay;
     put_editor_help(help);
-    std::string line;
     for (;;) {
         console_draw(area, console, line, true);
+        if (!kbd_wait(-1) && scr_size_changes() != size_then) return ConsoleInput::resized;
         const KeyCode k = kbd_read();
-        if (k == key::Esc) return false;
+        if (k == key::Esc) return ConsoleInput::stopped;
         if (want.line && k == key::Backspace) {
             if (!line.empty()) line.pop_back();
             continue;
@@ -165,15 +167,24 @@ bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const 
         if (b == 0) continue;
         if (!want.line) {
             console.input.push_back(static_cast<char>(b));
-            return true;
+            line.clear();
+            return ConsoleInput::given;
         }
         if (b == kReturn) {
             console.input += line;
             console.input.push_back(static_cast<char>(kReturn));
-            return true;
+            line.clear();
+            return ConsoleInput::given;
         }
         if (static_cast<int>(line.size()) < want.length) line.push_back(static_cast<char>(b));
     }
+}
+
+bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area) {
+    std::string line;
+    ConsoleInput got;
+    while ((got = console_read_input(console, want, area, line)) == ConsoleInput::resized) {}
+    return got == ConsoleInput::given;
 }
 
 void console_show_full_screen(const ModelConsole& console) {

@@ -4,6 +4,7 @@
 // screen (Alt+F5).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,13 @@ private:
 // Enter. The bytes (CP866; Enter as 0Dh, ending a line) are added to
 // console.input. Esc gives false and adds nothing. The screen is put back.
 bool console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area);
+
+// The same, ended also by a new screen size (resized: nothing added, the
+// screen left to its owner to lay out again); line holds what was typed of
+// a line so far, so that the input goes on where it was in the new area.
+enum class ConsoleInput : uint8_t { given, stopped, resized };
+ConsoleInput console_read_input(ModelConsole& console, const ConsoleWanted& want, const ConsoleArea& area,
+                                std::string& line);
 
 // The console's own area, framed and titled, with the output's last lines;
 // nothing when the area is empty.

@@ -248,6 +248,42 @@ TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
     }
 }
 
+// A new screen size while the program waits for a line: the windows are laid
+// out for it (the console in its own area from 40 rows) and the line typed so
+// far stays in the input.
+TEST(ConsoleProgram, AResizeDuringTheInputLaysTheScreenOutAndKeepsTheLine) {
+    TempDir dir;
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    HeadlessBackend backend;
+    DebuggerSession s({path}, &backend);
+    int stage = 0;
+    std::string status_then, console_then;
+    backend.on_key_wait = [&](size_t) {
+        if (stage == 0 && screen_text(3).find(" Консоль программы ") != std::string::npos) {
+            stage = 1;
+            backend.push({key_for_char('A'), key_for_char('n')});
+        } else if (stage == 1 && backend.pending() == 1) {
+            // The size changes as the last key comes, as a terminal's would.
+            stage = 2;
+            backend.screen_size = {40, 120};
+        } else if (stage == 2 && scr_rows() == 40) {
+            stage = 3;
+            status_then = screen_text(39);
+            const Rect& c = s.d.layout.console;
+            console_then = screen_text(c.top + 1, c.left + 1, c.right - 1);
+            backend.push({key_for_char('n'), key::Enter});
+        }
+    };
+    ASSERT_TRUE(s.press({key::CtrlF9}));
+    backend.on_key_wait = nullptr;
+    ASSERT_EQ(stage, 3);
+    EXPECT_EQ(status_then.find(" Ввод для программы"), 0u) << status_then;
+    EXPECT_EQ(console_then.find("Name? An"), 0u) << console_then;
+    EXPECT_EQ(s.d.model.console.output, "Name? Ann\r\n\r\nHello, Ann!\r\n");
+    EXPECT_EQ(s.d.model.state.PC, 0x0000);
+}
+
 TEST(ConsoleProgram, EscAtTheInputLeavesTheRunWaitingAndAltF4TakesOutputBack) {
     TempDir dir;
     const std::string path = dir.file("greet.com");

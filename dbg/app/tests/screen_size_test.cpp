@@ -89,4 +89,40 @@ TEST(ScreenSize, AResizeLaysTheWindowsOutAgainAndKeepsTheirState) {
     EXPECT_EQ(screen_text(17, 6, 16), "A:01000001 ");  // A = 41h, in binary still
 }
 
+// A size change while a program runs lays the windows out at once, with the
+// run's notice on the new last row, for every run that waits on a key.
+TEST(ScreenSize, AResizeWhileAProgramRunsLaysTheWindowsOutAtOnce) {
+    struct Case {
+        const char* name;
+        KeyCode run;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"Ctrl+F9", key::CtrlF9, " Режим быстрого выполнения программы"},
+        {"F9", key::F9, " Режим трассировки программы"},
+        {"Alt+F9", key::AltF9, " Режим реального времени"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend backend;
+        DebuggerSession s({}, &backend);
+        s.d.model.trace.trace_delay = 0;
+        s.place(0x0100, {0x23, 0xC3, 0x00, 0x01});  // INX H / JMP 0100h, for ever
+        std::string last_row, code_title;
+        backend.on_key_wait = [&](size_t asks) {
+            if (asks == 2) backend.screen_size = {40, 120};
+            if (asks != 6) return;
+            last_row = screen_text(39);
+            code_title = screen_text(s.d.layout.code.top, s.d.layout.code.left, s.d.layout.code.right);
+            backend.push({key::Esc});
+        };
+        ASSERT_TRUE(s.press({c.run}));
+        backend.on_key_wait = nullptr;
+        EXPECT_EQ(last_row.find(c.notice), 0u) << last_row;
+        EXPECT_NE(code_title.find("Код программы"), std::string::npos) << code_title;
+        EXPECT_EQ(s.d.layout.memory_bytes_per_row, 16);
+        EXPECT_NE(screen_text(39).find("нажата клавиша"), std::string::npos) << screen_text(39);
+    }
+}
+
 }  // namespace
