@@ -1,6 +1,7 @@
 #include "dbg/batch/batch_grade.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "base/ascii_case.h"
@@ -22,6 +23,7 @@ struct CaseOutcome {
     std::string reason;  // why it did not run
     JobRun run{};
     std::string console;
+    bool console_truncated = false;
     bool ok = false;
     int status = 0;
 };
@@ -55,6 +57,7 @@ CaseOutcome grade_case(const BatchProgram& program, const BatchOptions& options,
     out.run = run_batch_job(program, job, memory, kept);
     out.ran = true;
     out.console = kept.console();
+    out.console_truncated = kept.console_truncated();
     out.status = job_status(out.run);
     out.ok = out.run.expectations_met && (!stop_is_forced(out.run.outcome.stop) || stop_expected(out.run));
     return out;
@@ -88,14 +91,25 @@ std::string case_diagnostics(const CaseOutcome& c) {
     return out;
 }
 
+// A test's description in TAP: a '#' there would start a directive ("# TODO",
+// "# SKIP") that makes a harness count a failure as a pass, and a submission
+// names its own file; so '#' is written "\#" and a backslash "\\".
+std::string tap_description(std::string_view text) {
+    std::string out;
+    for (char c : printable_name(text)) {
+        if (c == '#' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 std::string tap_text(const std::vector<ProgramOutcome>& programs, size_t total) {
     std::string out = "1.." + std::to_string(total) + "\n";
     size_t n = 0;
     for (const ProgramOutcome& p : programs) {
-        const std::string file = printable_name(p.file);
         for (const CaseOutcome& c : p.cases) {
-            out +=
-                (c.ok ? "ok " : "not ok ") + std::to_string(++n) + " - " + file + ": " + printable_name(c.name) + "\n";
+            out += (c.ok ? "ok " : "not ok ") + std::to_string(++n) + " - " + tap_description(p.file + ": " + c.name) +
+                   "\n";
             if (!c.ok) out += case_diagnostics(c);
         }
     }
@@ -122,6 +136,7 @@ nlohmann::ordered_json grades_json(const std::vector<ProgramOutcome>& programs) 
             if (c.ran) {
                 one["instructions"] = c.run.outcome.instructions;
                 one["console"] = c.console;
+                one["console_truncated"] = c.console_truncated;
                 one["bdos_unserved"] = c.run.outcome.bdos_unserved;
             }
             cases.push_back(std::move(one));

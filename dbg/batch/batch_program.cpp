@@ -16,7 +16,9 @@ bool load_batch_program(const std::string& file, std::optional<uint16_t> load, B
         const SymbolFileResult found = read_symbol_file(file, p.symbols);
         if (found == SymbolFileResult::malformed) {
             const std::string note = "файл меток рядом с " + printable_name(file) + " испорчен и не читается";
-            if (!load) {
+            // A .hex holds its own addresses and start, so only the names are lost;
+            // a .dbg would load at the wrong address.
+            if (!load && p.kind == ProgramKind::debug) {
                 error = note + " (с --load АДРЕС программа загрузится без него)";
                 return false;
             }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dbg/batch/batch_cases.h"
+#include "dbg/batch/batch_output.h"
 #include "dbg/batch/tests/batch_session.h"
 
 namespace {
@@ -247,6 +248,40 @@ TEST_F(BatchCases, ACaseFileErrorStopsBeforeAnyRun) {
     b = run("--cases bad.toml");
     EXPECT_EQ(b.status, 1);
     EXPECT_NE(b.err.find("не названы файлы программ"), std::string::npos) << b.err;
+}
+
+// A submission names its own file: a '#' in the test line would start a TAP
+// directive ("# TODO") under which a harness counts the failure as a pass.
+TEST_F(BatchCases, NamesCannotAddATapDirective) {
+    write_file(dir_.file("w # TODO.bin"), {0x76});
+    write_file(dir_.file("w \\# SKIP.bin"), {0x76});
+    text_file("c.toml", "[[case]]\nname = \"x # TODO\"\nexpect = [\"A=01\"]\n");
+    const BatchResult b = run("--cases c.toml 'w # TODO.bin' 'w \\# SKIP.bin'");
+    EXPECT_EQ(b.status, 3);
+    EXPECT_EQ(b.out,
+              "1..2\n"
+              "not ok 1 - w \\# TODO.bin: x \\# TODO\n"
+              "#   A: ожидалось 01h, получено 00h\n"
+              "#   консоль: \"\"\n"
+              "not ok 2 - w \\\\\\# SKIP.bin: x \\# TODO\n"
+              "#   A: ожидалось 01h, получено 00h\n"
+              "#   консоль: \"\"\n"
+              "# w # TODO.bin: пройдено 0 из 1\n"
+              "# w \\# SKIP.bin: пройдено 0 из 1\n");
+}
+
+// The console a case keeps is capped, and the document says when it was cut.
+TEST_F(BatchCases, JsonSaysWhenACaseConsoleWasCut) {
+    // At 0100h: MVI C,2 / MVI E,'*' / CALL 5 / JMP 0100h.
+    write_file(dir_.file("p.com"), {0x0E, 0x02, 0x1E, 0x2A, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x01});
+    text_file("c.toml", "[[case]]\nname = \"мало\"\nmax = 40\n[[case]]\nname = \"много\"\nmax = 10000000\n");
+    const BatchResult b = run("--cases c.toml --json p.com");
+    ASSERT_TRUE(nlohmann::json::accept(b.out)) << b.out.substr(0, 300);
+    const nlohmann::json cases = nlohmann::json::parse(b.out)["programs"][0]["cases"];
+    EXPECT_NE(cases[0]["console"], "");
+    EXPECT_EQ(cases[0]["console_truncated"], false);
+    EXPECT_EQ(cases[1]["console"].get<std::string>().size(), kConsoleKeptMax);
+    EXPECT_EQ(cases[1]["console_truncated"], true);
 }
 
 }  // namespace

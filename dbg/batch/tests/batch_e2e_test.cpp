@@ -202,6 +202,16 @@ TEST_F(BatchRun, DebugFileBesideItsSymbolFileLoadsAtOrgFromStart) {
     b = run("q.dbg");
     EXPECT_EQ(b.status, 0) << b.err;
     EXPECT_NE(b.out.find("PC=0203"), std::string::npos) << b.out;
+    // Beside a .hex (its own addresses and start, where --load is refused) only the names are lost.
+    text_file("h.hex", ":010201007686\n:0400000300000201F6\n:00000001FF\n");
+    text_file("h.sym", "ORG 02\n");
+    b = run("h.hex");
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(b.out.find("PC=0201"), std::string::npos) << b.out;
+    EXPECT_EQ(b.err, "mrdb: файл меток рядом с h.hex испорчен и не читается: имена не известны\n");
+    b = run("--break main h.hex");
+    EXPECT_EQ(b.status, 1);
+    EXPECT_NE(b.err.find("«main»"), std::string::npos) << b.err;
 }
 
 TEST_F(BatchRun, TraceWritesOneLinePerInstruction) {
