@@ -140,6 +140,9 @@ bool debugger_loop_once(Debugger& d) {
         d.command = kbd_read();
         if (d.status_message_keys > 0 && --d.status_message_keys == 0) d.status_message.clear();
         debugger_run_key(d, d.command);
+        // A size that changed under a dialog or a run: laid out before the
+        // next key, not after it.
+        if (scr_size_changes() != d.laid_out_at) debugger_lay_out(d);
         debugger_draw_status(d);
     }
     return d.command != key::AltX;

@@ -125,4 +125,27 @@ TEST(ScreenSize, AResizeWhileAProgramRunsLaysTheWindowsOutAtOnce) {
     }
 }
 
+// A size that changes while a dialog is open is followed as soon as the
+// dialog closes, without waiting for another key. (The size changes as the
+// dialog reads a Down, so that the screen has followed it before the Esc,
+// as with a terminal's resize event.)
+TEST(ScreenSize, AResizeUnderADialogIsLaidOutWhenItCloses) {
+    const KeyCode dialogs[] = {key::F1, key::AltO, key::AltS};
+    for (KeyCode dialog : dialogs) {
+        SCOPED_TRACE(dialog);
+        HeadlessBackend backend;
+        DebuggerSession s({}, &backend);
+        s.place(0x0100, {0x31, 0x00, 0x10, 0x76});
+        backend.on_key_wait = [&](size_t) {
+            if (backend.pending() == 2) backend.screen_size = {40, 120};
+        };
+        ASSERT_TRUE(s.press({dialog, key::Down, key::Esc}));
+        backend.on_key_wait = nullptr;
+        EXPECT_EQ(s.d.layout.memory_bytes_per_row, 16);
+        EXPECT_EQ(screen_text(39).find(" Alt+M - память"), 0u) << screen_text(39);
+        EXPECT_NE(screen_text(s.d.layout.code.top, s.d.layout.code.left, s.d.layout.code.right).find("Код программы"),
+                  std::string::npos);
+    }
+}
+
 }  // namespace
