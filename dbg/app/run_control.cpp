@@ -72,10 +72,15 @@ void draw_code_following(Debugger& d) {
 // After a run of any kind: the windows, and the reason on the status row. A
 // key that stopped the run is carried out next, so its reason stays one key
 // longer.
+// In the kit's model: what the chip would have done otherwise, for the status row.
+std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
+
+// F8 on anything but a call taken is a single step, and says what a step says.
 void finish_run(Debugger& d, StopReason reason) {
     draw_code_following(d);
     draw_machine_windows(d);
-    set_status_message(d, stop_reason_text(reason, d.model), reason == StopReason::key ? 2 : 1);
+    const std::string text = reason == StopReason::stepped ? model_notice(d) : stop_reason_text(reason, d.model);
+    set_status_message(d, text, reason == StopReason::key ? 2 : 1);
 }
 
 }  // namespace
@@ -118,9 +123,6 @@ RunReport with_console_input(Debugger& d, const Move& move) {
         if (got != ConsoleInput::given) return r;
     }
 }
-
-// In the kit's model: what the chip would have done otherwise, for the status row.
-std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
 
 void single_step(Debugger& d) {
     CodeWaitBox wait;

@@ -108,6 +108,20 @@ TEST(ModelNotice, AfterACallInTheKitsModelUntilTheNextKey) {
     EXPECT_EQ(status_row().find("Модель"), std::string::npos) << status_row();
 }
 
+// F8 on an instruction that is not a call taken is a step, with a step's notice.
+TEST(ModelNotice, AfterAStepOfF7OrF8OverAnRst) {
+    for (KeyCode k : {key::F7, key::F8}) {
+        SCOPED_TRACE(k == key::F7 ? "F7" : "F8");
+        DebuggerSession s;
+        s.d.model.state.SP = 0x1000;
+        s.place(0x0100, {0xCF});  // RST 1: in the kit's model a jump to 0008h
+        ASSERT_TRUE(s.press({k}));
+        EXPECT_EQ(s.d.model.state.PC, 0x0008);
+        EXPECT_EQ(status_row().rfind(" Модель комплекта: RST - переход; на КР580ВМ80А в стек записан 0101h", 0), 0u)
+            << status_row();
+    }
+}
+
 TEST(ModelNotice, ATraceShowsItAfterTheInstructionThatDiffers) {
     HeadlessBackend backend;
     backend.record_presents = true;
