@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every built fuzzer (build-fuzz/fuzz/*_fuzz) for SECONDS on a copy of
 # its seed corpus (FOLDER/fuzz/corpus/NAME; the assembler's also takes the
-# examples and the golden test sources), one after another or, with
+# examples and the golden test sources, the source views the examples), one after another or, with
 # --parallel, all at once. Prints each fuzzer's last status line and run
 # count; a crash keeps its inputs and makes the status 1.
 #   sh scripts/fuzz.sh SECONDS [--parallel]
@@ -37,6 +37,7 @@ for f in build-fuzz/fuzz/*_fuzz; do
     seeds=$(ls -d */fuzz/corpus/"$name" */*/fuzz/corpus/"$name" 2>/dev/null | head -n 1)
     [ -z "$seeds" ] || cp -r "$seeds"/. "$work/corpus/"
     [ "$name" != assemble_fuzz ] || cp examples/*.asm asm/tests/golden/*.asm "$work/corpus/"
+    [ "$name" != source_view_fuzz ] || cp examples/*.asm "$work/corpus/"
     if [ "$parallel" = --parallel ]; then
         start "$name" "$work" &
         names="$names $name" works="$works $work" pids="$pids $!"
