@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs every built fuzzer (build-fuzz/fuzz/*_fuzz) for SECONDS on a copy of
 # its seed corpus (FOLDER/fuzz/corpus/NAME; the assembler's also takes the
-# examples and the golden test sources, the source views the examples), one after another or, with
-# --parallel, all at once. Prints each fuzzer's last status line and run
+# examples and the golden test sources, the source views the examples), one
+# after another or, with --parallel, all at once. Prints each fuzzer's last status line and run
 # count; a crash keeps its inputs and makes the status 1.
 #   sh scripts/fuzz.sh SECONDS [--parallel]
 set -u
