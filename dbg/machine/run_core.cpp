@@ -22,8 +22,10 @@ bool listed(const std::vector<uint16_t>& addresses, uint16_t a) {
 }
 
 // The longest slice of the full-speed engine, so that a run without a key
-// test or a limit still comes back now and then.
-constexpr uint32_t kLongestSlice = 1u << 30;
+// test or a limit still comes back now and then, and so that the states of
+// one slice fit the 32-bit counter its count is taken from (2^24
+// instructions of far fewer than 256 states each).
+constexpr uint32_t kLongestSlice = 1u << 24;
 
 // The mark bit of the outside rule, apart from the others (1) so that an
 // address once written can lose it alone.

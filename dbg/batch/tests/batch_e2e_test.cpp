@@ -134,6 +134,17 @@ TEST_F(BatchRun, LongLoopStopsAtTheExactLimitInBothModels) {
     }
 }
 
+// More states than a 32-bit counter holds: the count is not cut.
+TEST_F(BatchRun, CyclesPastFourBillionAreCountedWhole) {
+    // LXI SP,FFF0h, then 1000 XTHL (18 states each) and JMP 0003h: 18010 states a round.
+    std::vector<uint8_t> code{0x31, 0xF0, 0xFF};
+    code.insert(code.end(), 1000, 0xE3);
+    code.insert(code.end(), {0xC3, 0x03, 0x00});
+    file("x.bin", code);
+    const Batch b = run("--max 300300001 x.bin");  // 300000 rounds: 10 + 300000 * 18010 states
+    EXPECT_EQ(last_line(b.out), "cycles=5403000010 instructions=300300001 stop=limit") << b.err;
+}
+
 TEST_F(BatchRun, LoadPcSpSetDumpAndJson) {
     // At 0200h: PUSH B / HLT.
     file("p.bin", {0xC5, 0x76});
