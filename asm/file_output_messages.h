@@ -1,6 +1,6 @@
 // What an output of the assembler (every one but the listing) prints in an
 // output set: "can't open" when it cannot be replaced, "can't write" when
-// writing it failed, and, when created is given, its announcement.
+// writing it failed, and its announcement created (none for std::nullopt).
 #pragma once
 
 #include <cstdio>
@@ -10,4 +10,4 @@
 #include "asm/messages.h"
 #include "asm/output_set.h"
 
-output_messages file_output_messages(const std::string& name, FILE* out, std::optional<msg> created = std::nullopt);
+output_messages file_output_messages(const std::string& name, FILE* out, std::optional<msg> created);

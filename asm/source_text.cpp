@@ -71,14 +71,6 @@ bool string_to_cp866(std::string_view raw, source_encoding encoding, std::string
     return true;
 }
 
-size_t character_count(std::string_view raw, source_encoding encoding) {
-    if (encoding != source_encoding::utf8) return raw.size();
-    size_t n = 0;
-    for (unsigned char c : raw)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string source_line_utf8(std::string_view line, source_encoding encoding) {
     switch (encoding) {
     case source_encoding::utf8:

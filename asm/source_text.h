@@ -3,7 +3,6 @@
 // CP866, the kit's code page.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,10 +26,6 @@ bool has_byte_order_mark(std::string_view bytes);
 // place in CP866; bad is then that character. In a UTF-8 source bytes that
 // are no valid UTF-8 are taken as CP866 already.
 bool string_to_cp866(std::string_view raw, source_encoding encoding, std::string& cp866, char32_t& bad);
-
-// Characters in raw: UTF-8 sequences count once in a UTF-8 source, every
-// byte once otherwise.
-size_t character_count(std::string_view raw, source_encoding encoding);
 
 // A line of the source as UTF-8, for the listing with the source text.
 std::string source_line_utf8(std::string_view line, source_encoding encoding);

@@ -37,4 +37,6 @@ std::string symbol_file_bytes(const symbol_file_input& in) {
     return s;
 }
 
-output_messages symbol_file_messages(const std::string& name, FILE* out) { return file_output_messages(name, out); }
+output_messages symbol_file_messages(const std::string& name, FILE* out) {
+    return file_output_messages(name, out, std::nullopt);
+}

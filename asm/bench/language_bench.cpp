@@ -1,9 +1,8 @@
 // The whole assembly of a maximal program in the extended language: EQU
 // constants, expressions with forward references in bytes and words, $,
 // character constants, DW tables, DB strings and DS buffers; 16 000
-// instructions and 38 000 bytes, with 1100 names and 1000 plain label uses
-// (as many as the old paged label lists held). The program and the image it
-// must give are made here.
+// instructions and 38 000 bytes, with 1100 names and 1000 plain label uses.
+// The program and the image it must give are made here.
 #include <cstdint>
 #include <cstdio>
 #include <string>

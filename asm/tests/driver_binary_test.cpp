@@ -1,6 +1,5 @@
 // The built mras program run in a temporary folder: the examples, broken
 // sources and failing outputs, with exit status, output and files left.
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,37 +57,6 @@ std::string mras_for_nobody() {
     std::filesystem::copy_file(built, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec || chmod(copy.c_str(), 0755) != 0 || !nobody_can_run(copy)) return {};
     return copy;
-}
-
-// program run as "nobody" with args in the current folder: status and output.
-result run_as_nobody(const std::string& program, std::vector<std::string> args) {
-    int pipe_fd[2];
-    result r;
-    if (pipe(pipe_fd) != 0) return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, 0);
-        dup2(pipe_fd[1], 1);
-        dup2(pipe_fd[1], 2);
-        close(pipe_fd[0]);
-        const struct passwd* nobody = getpwnam("nobody");
-        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipe_fd[1]);
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(pipe_fd[0], chunk, sizeof chunk)) > 0) r.output.append(chunk, size_t(n));
-    close(pipe_fd[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    return r;
 }
 
 class MrasProgram : public ::testing::TestWithParam<const char*> {};
@@ -215,7 +183,7 @@ TEST(DriverProgram, ExistingOutputThatCannotBeReplacedStaysAsItWas) {
         write_file("q.dbg", "old debug file");
         for (const char* other : {"q.lst", "q.dbg"}) ASSERT_EQ(chmod(other, 0666), 0);
         ASSERT_EQ(chmod(locked, 0444), 0);
-        r = program.empty() ? run_mras({"q.asm"}) : run_as_nobody(program, {"q.asm"});
+        r = run_mras({"q.asm"}, {.program = program, .unprivileged = true});
         EXPECT_EQ(r.status, 1) << locked;
         EXPECT_NE(r.output.find(std::string("can't open file '") + locked + "'"), std::string::npos) << r.output;
         EXPECT_EQ(read_file("q.lst"), "old listing") << locked;

@@ -23,6 +23,7 @@ struct mras_result {
 
 // How the child runs besides its arguments.
 struct mras_options {
+    std::string program = {};           // this copy of mras instead of the built one
     const char* stdout_path = nullptr;  // standard output to this file instead of the pipe
     long file_size_limit = -1;          // RLIMIT_FSIZE in bytes (SIGXFSZ ignored), -1: none
     bool unprivileged = false;          // when root, run as the user "nobody"
@@ -32,7 +33,7 @@ inline std::string mras_program() { return std::string(KIT_BIN_DIR) + "/mras"; }
 
 // Runs mras with args in the current folder, standard input from /dev/null.
 inline mras_result run_mras(std::vector<std::string> args, const mras_options& options = {}) {
-    std::string program = mras_program();
+    std::string program = options.program.empty() ? mras_program() : options.program;
     mras_result r;
     if (access(program.c_str(), X_OK) != 0) {
         ADD_FAILURE() << program << " is not built";

@@ -3,6 +3,8 @@
 // shown, so that tests can look at what a modal editor drew before a key.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
     WindowTestScreen(const WindowTestScreen&) = delete;
     WindowTestScreen& operator=(const WindowTestScreen&) = delete;
     HeadlessBackend& keys() { return backend_; }
+    // Keys ks and then Esc given to a window's editor; how many it left unread.
+    template <class Editor>
+    size_t edit(std::initializer_list<KeyCode> ks, Editor editor) {
+        backend_.push(ks);
+        backend_.push(key::Esc);
+        editor();
+        return backend_.pending();
+    }
 
     DebuggerModel model;
 

@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "dbg/testing/debugger_session.h"
+#include "dbg/testing/greet_program.h"
 #include "test_support/tmux_session.h"
 
 namespace {
-
-// "Name? ", a line of up to 20 characters, "Hello, ", the name, "!", JMP 0.
-const std::vector<uint8_t> kGreet = {0x11, 0x36, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x11, 0x4B, 0x01, 0x0E, 0x0A, 0xCD,
-                                     0x05, 0x00, 0x11, 0x3D, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x21, 0x4C, 0x01, 0x46,
-                                     0x23, 0x5E, 0x0E, 0x02, 0xE5, 0xC5, 0xCD, 0x05, 0x00, 0xC1, 0xE1, 0x05, 0xC2, 0x1C,
-                                     0x01, 0x11, 0x47, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00, 'N',  'a',
-                                     'm',  'e',  '?',  ' ',  '$',  '\r', '\n', 'H',  'e',  'l',  'l',  'o',  ',',  ' ',
-                                     '$',  '!',  '\r', '\n', '$',  20,   0,    0,    0,    0,    0,    0,    0,    0,
-                                     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
 
 const char* const kBox = " Консоль программы ";
 const char* const kEnded = "программа завершена (JMP 0)";

@@ -467,7 +467,7 @@ TEST(MrdbCommandLine, HelpAndVersionWithoutATerminal) {
 
 }  // namespace
 
-// The README's first session with the new moves: a program with ORG 100h and
+// The README's first session with labels: a program with ORG 100h and
 // a subroutine, loaded beside its NAME.sym without setting PC, its labels
 // listed, the call stepped over, run to a line and stepped back.
 TEST_F(MrdbTerminal, FirstSessionWithLabelsStepOverRunToLineAndBack) {

@@ -8,6 +8,7 @@
 
 #include "dbg/app/command_ids.h"
 #include "dbg/testing/debugger_session.h"
+#include "dbg/testing/greet_program.h"
 #include "dbg/windows/model_difference_text.h"
 #include "test_support/temp_dir.h"
 
@@ -207,30 +208,30 @@ TEST(ComProgram, LoadsAt0100WithTheConsoleAndResetKeepsIt) {
 
 namespace {
 
-// greet.com: "Name? ", a line of up to 20 characters, "Hello, " and the
-// name one character at a time, "!", JMP 0.
-const std::vector<uint8_t> kGreet = {0x11, 0x36, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x11, 0x4B, 0x01, 0x0E, 0x0A, 0xCD,
-                                     0x05, 0x00, 0x11, 0x3D, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0x21, 0x4C, 0x01, 0x46,
-                                     0x23, 0x5E, 0x0E, 0x02, 0xE5, 0xC5, 0xCD, 0x05, 0x00, 0xC1, 0xE1, 0x05, 0xC2, 0x1C,
-                                     0x01, 0x11, 0x47, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00, 'N',  'a',
-                                     'm',  'e',  '?',  ' ',  '$',  '\r', '\n', 'H',  'e',  'l',  'l',  'o',  ',',  ' ',
-                                     '$',  '!',  '\r', '\n', '$',  20,   0,    0,    0,    0,    0,    0,    0,    0,
-                                     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+bool console_box_up() { return screen_text(3).find(" Консоль программы ") != std::string::npos; }
 
-// Keys typed once the console box is up (typed before, they would stop the run).
-void type_when_asked(HeadlessBackend& backend, const std::string& text) {
-    backend.on_key_wait = [&backend, text, typed = false](size_t) mutable {
-        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
+// text and then last typed once asked() holds (typed before the program asks,
+// they would stop the run).
+template <class Asked>
+void type_when(HeadlessBackend& backend, Asked asked, const std::string& text, KeyCode last) {
+    backend.on_key_wait = [&backend, asked, text, last, typed = false](size_t) mutable {
+        if (typed || !asked()) return;
         typed = true;
         for (char c : text) backend.push({key_for_char(static_cast<uint8_t>(c))});
-        backend.push({key::Enter});
+        backend.push({last});
     };
+}
+
+// greet.com written into dir; its path.
+std::string write_greet(const TempDir& dir) {
+    const std::string path = dir.file("greet.com");
+    write_file(path, kGreet);
+    return path;
 }
 
 TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
     TempDir dir;
-    const std::string path = dir.file("greet.com");
-    write_file(path, kGreet);
+    const std::string path = write_greet(dir);
     RecordingBackend backend;
     DebuggerSession s({path}, &backend);
     ASSERT_TRUE(s.started());
@@ -238,7 +239,7 @@ TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
     for (KeyCode run : {key::CtrlF9, key::F9}) {
         SCOPED_TRACE(run == key::F9 ? "F9" : "Ctrl+F9");
         backend.before_key.clear();
-        type_when_asked(backend, "Ann");
+        type_when(backend, console_box_up, "Ann", key::Enter);
         ASSERT_TRUE(s.press({run}));
         backend.on_key_wait = nullptr;
         EXPECT_EQ(s.d.model.console.output, "Name? Ann\r\n\r\nHello, Ann!\r\n");
@@ -267,14 +268,13 @@ TEST(ConsoleProgram, ReadsANameTypedIntoTheConsoleWithCtrlF9AndF9) {
 // far stays in the input.
 TEST(ConsoleProgram, AResizeDuringTheInputLaysTheScreenOutAndKeepsTheLine) {
     TempDir dir;
-    const std::string path = dir.file("greet.com");
-    write_file(path, kGreet);
+    const std::string path = write_greet(dir);
     HeadlessBackend backend;
     DebuggerSession s({path}, &backend);
     int stage = 0;
     std::string status_then, console_then;
     backend.on_key_wait = [&](size_t) {
-        if (stage == 0 && screen_text(3).find(" Консоль программы ") != std::string::npos) {
+        if (stage == 0 && console_box_up()) {
             stage = 1;
             backend.push({key_for_char('A'), key_for_char('n')});
         } else if (stage == 1 && backend.pending() == 1) {
@@ -300,15 +300,10 @@ TEST(ConsoleProgram, AResizeDuringTheInputLaysTheScreenOutAndKeepsTheLine) {
 
 TEST(ConsoleProgram, EscAtTheInputLeavesTheRunWaitingAndAltF4TakesOutputBack) {
     TempDir dir;
-    const std::string path = dir.file("greet.com");
-    write_file(path, kGreet);
+    const std::string path = write_greet(dir);
     HeadlessBackend backend;
     DebuggerSession s({path}, &backend);
-    backend.on_key_wait = [&backend, typed = false](size_t) mutable {
-        if (typed || screen_text(3).find(" Консоль программы ") == std::string::npos) return;
-        typed = true;
-        backend.push({key_for_char('x'), key::Esc});
-    };
+    type_when(backend, console_box_up, "x", key::Esc);
     ASSERT_TRUE(s.press({key::CtrlF9}));
     backend.on_key_wait = nullptr;
     EXPECT_EQ(s.d.model.state.PC, 0x0005);
@@ -332,8 +327,7 @@ namespace {
 
 TEST(ConsoleProgram, At120x40TheConsoleHasItsOwnAreaAndTheInputIsTypedThere) {
     TempDir dir;
-    const std::string path = dir.file("greet.com");
-    write_file(path, kGreet);
+    const std::string path = write_greet(dir);
     HeadlessBackend backend;
     backend.screen_size = {40, 120};
     DebuggerSession s({path}, &backend);
@@ -342,12 +336,8 @@ TEST(ConsoleProgram, At120x40TheConsoleHasItsOwnAreaAndTheInputIsTypedThere) {
     ASSERT_FALSE(area.empty());
     EXPECT_NE(screen_text(area.top, area.left, area.right).find(" Консоль программы "), std::string::npos);
     // The name typed in the area itself, which shows the prompt and then the greeting.
-    backend.on_key_wait = [&backend, area, typed = false](size_t) mutable {
-        if (typed || screen_text(area.top + 1, area.left + 1, area.right - 1).find("Name? ") != 0) return;
-        typed = true;
-        for (char c : std::string("Bo")) backend.push({key_for_char(static_cast<uint8_t>(c))});
-        backend.push({key::Enter});
-    };
+    const auto asked = [area] { return screen_text(area.top + 1, area.left + 1, area.right - 1).find("Name? ") == 0; };
+    type_when(backend, asked, "Bo", key::Enter);
     ASSERT_TRUE(s.press({key::CtrlF9}));
     backend.on_key_wait = nullptr;
     EXPECT_EQ(s.d.model.console.output, "Name? Bo\r\n\r\nHello, Bo!\r\n");

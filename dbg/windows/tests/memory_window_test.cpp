@@ -18,10 +18,7 @@ protected:
     void TearDown() override { memory_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
-        screen.keys().push(ks);
-        screen.keys().push(key::Esc);
-        memory_window_edit(w);
-        EXPECT_EQ(screen.keys().pending(), 0u);
+        EXPECT_EQ(screen.edit(ks, [&] { memory_window_edit(w); }), 0u);
     }
     // Dump row r as the screen shows it, e.g. "0100:3E─05─01─34".
     static std::string row_text(int r) { return screen_text(5 + r, 59, 74); }

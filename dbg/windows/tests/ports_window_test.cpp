@@ -18,10 +18,7 @@ protected:
     void TearDown() override { ports_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
-        screen.keys().push(ks);
-        screen.keys().push(key::Esc);
-        ports_window_edit(w);
-        EXPECT_EQ(screen.keys().pending(), 0u);
+        EXPECT_EQ(screen.edit(ks, [&] { ports_window_edit(w); }), 0u);
     }
     static void expect_item_attr(int item, uint8_t a, const ScreenCopy* s = nullptr) {
         for (int c = 36; c <= 52; ++c)

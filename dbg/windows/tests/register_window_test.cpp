@@ -27,10 +27,7 @@ protected:
     void TearDown() override { register_window_destroy(&w, Disposal::keep_object); }
 
     void edit(std::initializer_list<KeyCode> ks) {
-        screen.keys().push(ks);
-        screen.keys().push(key::Esc);
-        register_window_edit(w);
-        EXPECT_EQ(screen.keys().pending(), 0u);
+        EXPECT_EQ(screen.edit(ks, [&] { register_window_edit(w); }), 0u);
     }
     // Every cell of register i has attribute a.
     static void expect_cell_attr(int i, uint8_t a, const ScreenCopy* s = nullptr) {
