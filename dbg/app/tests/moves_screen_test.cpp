@@ -172,12 +172,16 @@ TEST(MovesScreen, LabelsInTheListingAndTheirSwitch) {
 
 // ---- loading with NAME.sym ---------------------------------------------------
 
+// prog.dbg of the call program and prog.sym of sym in dir; the debug file's path.
+std::string write_call_program(const ScratchDir& dir, const std::string& sym) {
+    write_file(dir.file("prog.dbg"), debug_file_bytes(kCallProgram));
+    write_file(dir.file("prog.sym"), std::vector<uint8_t>(sym.begin(), sym.end()));
+    return dir.file("prog.dbg");
+}
+
 TEST(MovesLoad, SymbolFileSetsTheLoadAddressPcAndLabels) {
     ScratchDir dir;
-    write_file(dir.file("prog.dbg"), debug_file_bytes(kCallProgram));
-    const std::string sym = std::string(kCallSymbols) + "START 0103\n";
-    write_file(dir.file("prog.sym"), std::vector<uint8_t>(sym.begin(), sym.end()));
-    DebuggerSession s({dir.file("prog.dbg")});
+    DebuggerSession s({write_call_program(dir, std::string(kCallSymbols) + "START 0103\n")});
     ASSERT_TRUE(s.started());
     EXPECT_EQ(read_byte(s.memory(), 0x0100), 0xCD);
     EXPECT_EQ(read_byte(s.memory(), 0x0000), 0x00);
@@ -189,20 +193,14 @@ TEST(MovesLoad, SymbolFileSetsTheLoadAddressPcAndLabels) {
 
 TEST(MovesLoad, WithoutStartPcIsTheOrgAddress) {
     ScratchDir dir;
-    write_file(dir.file("prog.dbg"), debug_file_bytes(kCallProgram));
-    const std::string sym = "ORG 0100\r\nLABEL 0105 SUB\r\n";
-    write_file(dir.file("prog.sym"), std::vector<uint8_t>(sym.begin(), sym.end()));
-    DebuggerSession s({dir.file("prog.dbg")});
+    DebuggerSession s({write_call_program(dir, "ORG 0100\r\nLABEL 0105 SUB\r\n")});
     EXPECT_EQ(s.d.model.state.PC, 0x0100);
     EXPECT_EQ(code_line(0), "  0100  CALL SUB         ");
 }
 
 TEST(MovesLoad, AMalformedSymbolFileIsIgnoredWithOneLine) {
     ScratchDir dir;
-    write_file(dir.file("prog.dbg"), debug_file_bytes(kCallProgram));
-    const std::string sym = "ORG 0100\nLABEL 105 SUB\n";
-    write_file(dir.file("prog.sym"), std::vector<uint8_t>(sym.begin(), sym.end()));
-    DebuggerSession s({dir.file("prog.dbg")});
+    DebuggerSession s({write_call_program(dir, "ORG 0100\nLABEL 105 SUB\n")});
     EXPECT_EQ(s.d.model.state.PC, 0x0000);
     EXPECT_EQ(read_byte(s.memory(), 0x0000), 0xCD);  // loaded at PC, as without it
     EXPECT_EQ(code_line(0), "  0000  CALL 0105        ");
