@@ -168,28 +168,29 @@ const KeyCase kKeyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, TraceDialogKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// At either end the bar is all one cell, and every key that would go past
+// the end leaves the delay there.
 TEST_F(TraceDialog, BarAtBothEnds) {
-    options.trace_delay = 35;
-    {
+    struct End {
+        int delay;
+        const char* cell;
+        std::initializer_list<KeyCode> keys;
+    };
+    const End ends[] = {
+        {35, "█", {key::Tab, key::Up, key::KeypadPlus, key::Right, key::Enter}},
+        {0, "■", {key::Tab, key::Down, key::KeypadMinus, key::Left, key::Enter}},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.delay);
+        options.trace_delay = e.delay;
         TraceOptionsDialog* d = trace_dialog_create(options);
-        std::string full;
-        for (int i = 0; i < 35; ++i) full += "█";
-        EXPECT_EQ(screen_text(15, 18, 52), full);
+        std::string bar;
+        for (int i = 0; i < 35; ++i) bar += e.cell;
+        EXPECT_EQ(screen_text(15, 18, 52), bar);
         trace_dialog_destroy(d, Disposal::delete_object);
+        EXPECT_TRUE(run_keys(e.keys));
+        EXPECT_EQ(options.trace_delay, e.delay);
     }
-    EXPECT_TRUE(run_keys({key::Tab, key::Up, key::KeypadPlus, key::Right, key::Enter}));
-    EXPECT_EQ(options.trace_delay, 35);
-
-    options.trace_delay = 0;
-    {
-        TraceOptionsDialog* d = trace_dialog_create(options);
-        std::string empty;
-        for (int i = 0; i < 35; ++i) empty += "■";
-        EXPECT_EQ(screen_text(15, 18, 52), empty);
-        trace_dialog_destroy(d, Disposal::delete_object);
-    }
-    EXPECT_TRUE(run_keys({key::Tab, key::Down, key::KeypadMinus, key::Left, key::Enter}));
-    EXPECT_EQ(options.trace_delay, 0);
 }
 
 TEST_F(TraceDialog, DelayOutOfRangeShowsAndStoresTwenty) {
