@@ -69,13 +69,13 @@ void draw_code_following(Debugger& d) {
     if (d.code) code_window_draw_following(*d.code, d.code_view);
 }
 
-// After a run of any kind: the windows, and the reason on the status row. A
-// key that stopped the run is carried out next, so its reason stays one key
-// longer.
 // In the kit's model: what the chip would have done otherwise, for the status row.
 std::string model_notice(Debugger& d) { return model_difference_text(last_step_difference(d.model)); }
 
-// F8 on anything but a call taken is a single step, and says what a step says.
+// After a run of any kind: the windows, and the reason on the status row (F8
+// on anything but a call taken is a single step, and says what a step says).
+// A key that stopped the run is carried out next, so its reason stays one key
+// longer.
 void finish_run(Debugger& d, StopReason reason) {
     draw_code_following(d);
     draw_machine_windows(d);
@@ -91,12 +91,11 @@ uint16_t delay_hundredths(uint16_t d) {
 }
 
 void wait_delay(uint16_t d) {
-    // From the current hundredth of a second on the monotonic clock to the
-    // one w hundredths later, asleep in short naps: a key ends the pause
+    // From the current hundredth of a second on the host's clock to the one
+    // delay_hundredths(d) later, asleep in short naps: a key ends the pause
     // (it stays waiting, and the trace's stop test then sees it).
     using Hundredths = std::chrono::duration<int64_t, std::centi>;
-    using Clock = std::chrono::steady_clock;
-    const auto end = std::chrono::time_point_cast<Hundredths>(Clock::now()) + Hundredths(delay_hundredths(d));
+    const auto end = std::chrono::time_point_cast<Hundredths>(HostClock::now()) + Hundredths(delay_hundredths(d));
     scr_flush();
     constexpr auto kNap = std::chrono::milliseconds(10);
     while (HostClock::now() < end && kbd_peek() == 0)
