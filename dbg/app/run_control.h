@@ -14,7 +14,7 @@
 // The pause of trace delay d in hundredths of a second: ((d × 100) mod 65536)
 // div 35 on 16-bit values (18 gives 51, 35 gives 100).
 uint16_t delay_hundredths(uint16_t d);
-// Sleeps for delay_hundredths(d), measured on the monotonic clock, or
+// Sleeps for delay_hundredths(d), measured on the host's clock, or
 // until a key waits (the key is not read).
 void wait_delay(uint16_t d);
 
@@ -22,7 +22,7 @@ void single_step(Debugger& d);
 void animated_trace(Debugger& d);
 void full_speed_run(Debugger& d);
 
-// The moves with a temporary stop (dbg/model_run.h), redrawn as a run is.
+// The moves with a temporary stop (dbg/machine/model_run.h), redrawn as a run is.
 // After each of them and after a trace or run, the status row says why it
 // stopped until the next key (Debugger::status_message).
 void step_over(Debugger& d);         // F8

@@ -2,7 +2,7 @@
 // processor state, its 64 KiB memory, the breakpoints, the snapshot that
 // makes changed values bright, the code listing's position, the trace
 // options, the back-trace history and the program's labels. Running it is
-// in dbg/model_run.h; the windows draw it and edit through it.
+// in dbg/machine/model_run.h; the windows draw it and edit through it.
 //
 //   DebuggerModel model;                  // memory obtained, all at rest
 //   model.toggle_breakpoint(0x0103);
@@ -14,8 +14,8 @@
 #include "dbg/machine/breakpoint_list.h"
 #include "dbg/machine/change_snapshot.h"
 #include "dbg/machine/code_view.h"
-#include "dbg/machine/program_source.h"
 #include "dbg/machine/model_console.h"
+#include "dbg/machine/program_source.h"
 #include "dbg/machine/program_start.h"
 #include "dbg/machine/symbol_file.h"
 #include "dbg/machine/trace_options.h"
