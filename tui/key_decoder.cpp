@@ -5,27 +5,11 @@
 
 #include "base/cp866.h"
 #include "tui/curses_api.h"
+#include "tui/pc_keys.h"
 
 namespace {
 
-// Function keys F1 ... F12: plain, Shift, Ctrl, Alt.
 // clang-format off
-constexpr KeyCode kFunctionKeys[12][4] = {
-//   plain   Shift   Ctrl    Alt
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
-    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
-    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
-    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
-    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
-    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
-    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
-    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
-};
-
 // The cursor block: plain, Ctrl, Alt.
 enum Nav { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
 constexpr KeyCode kNavKeys[10][3] = {
@@ -56,12 +40,11 @@ constexpr KeypadKey kKeypad[] = {
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
 
 KeyCode function_key(int n, int mod) {
-    if (n < 1 || n > 12) return 0;
-    const KeyCode* row = kFunctionKeys[n - 1];
-    if (mod & kAlt) return row[3];
-    if (mod & kCtrl) return row[2];
-    if (mod & kShift) return row[1];
-    return row[0];
+    const KeyShift shift = (mod & kAlt)     ? KeyShift::alt
+                           : (mod & kCtrl)  ? KeyShift::ctrl
+                           : (mod & kShift) ? KeyShift::shift
+                                            : KeyShift::none;
+    return function_key_code(n, shift);
 }
 
 KeyCode nav_key(Nav n, int mod) {
@@ -116,14 +99,13 @@ KeyCode tilde_key(int n, int mod) {
 
 // The same key with Alt held, as the PC keyboard gives it.
 KeyCode alt_form(KeyCode k) {
-    for (const auto& row : kFunctionKeys)
-        if (row[0] == k) return row[3];
+    for (int n = 1; n <= 12; ++n)
+        if (function_key_code(n, KeyShift::none) == k) return function_key_code(n, KeyShift::alt);
     for (const auto& row : kNavKeys)
         if (row[0] == k) return row[2];
     uint8_t ch = k & 0xFF;
-    if (ch >= '1' && ch <= '9') return static_cast<KeyCode>((0x78 + ch - '1') << 8);
+    if (const KeyCode digit = alt_digit_code(static_cast<char>(ch))) return digit;
     switch (ch) {
-    case '0': return 0x8100;
     case '-': return 0x8200;
     case '=': return 0x8300;
     case '\r': return 0x1C00;

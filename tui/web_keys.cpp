@@ -1,6 +1,7 @@
 #include "tui/web_keys.h"
 
 #include "base/cp866.h"
+#include "tui/pc_keys.h"
 
 namespace {
 
@@ -34,19 +35,11 @@ constexpr NamedKey kNamedKeys[] = {
 };
 // clang-format on
 
-// F1-F10 in their four forms, from the plain scan code 3Bh on; F11 and F12
-// have their own.
-KeyCode function_key(int n, unsigned mods) {
-    if (n == 11 || n == 12) {
-        const uint8_t base = n == 11 ? 0x85 : 0x86;
-        const uint8_t step = (mods & web_mod::alt) ? 6 : (mods & web_mod::ctrl) ? 4 : (mods & web_mod::shift) ? 2 : 0;
-        return static_cast<KeyCode>((base + step) << 8);
-    }
-    uint8_t scan = static_cast<uint8_t>(0x3B + n - 1);
-    if (mods & web_mod::alt) scan = static_cast<uint8_t>(0x68 + n - 1);
-    else if (mods & web_mod::ctrl) scan = static_cast<uint8_t>(0x5E + n - 1);
-    else if (mods & web_mod::shift) scan = static_cast<uint8_t>(0x54 + n - 1);
-    return static_cast<KeyCode>(scan << 8);
+// The shift key that counts among the held modifiers.
+KeyShift shift_of(unsigned mods) {
+    if (mods & web_mod::alt) return KeyShift::alt;
+    if (mods & web_mod::ctrl) return KeyShift::ctrl;
+    return (mods & web_mod::shift) ? KeyShift::shift : KeyShift::none;
 }
 
 // "F7" → 7, anything else → 0.
@@ -72,7 +65,7 @@ char place_character(std::string_view code) {
 KeyCode web_key_code(std::string_view code, std::string_view key, unsigned mods) {
     // The system's own keys (Cmd on macOS, the Windows key) stay the system's.
     if (mods & web_mod::meta) return 0;
-    if (const int n = function_number(code)) return function_key(n, mods);
+    if (const int n = function_number(code)) return function_key_code(n, shift_of(mods));
     for (const NamedKey& k : kNamedKeys) {
         if (k.code != code) continue;
         if (mods & web_mod::alt) return k.alt;
@@ -84,10 +77,7 @@ KeyCode web_key_code(std::string_view code, std::string_view key, unsigned mods)
     // character).
     if (const char c = place_character(code); c && (mods & (web_mod::alt | web_mod::ctrl))) {
         const KeyCode scan = key_for_char(static_cast<uint8_t>(c)) & 0xFF00;
-        if (mods & web_mod::alt)
-            return c >= '1' && c <= '9' ? static_cast<KeyCode>((0x78 + c - '1') << 8)
-                   : c == '0'           ? KeyCode{0x8100}
-                                        : scan;
+        if (mods & web_mod::alt) return alt_digit_code(c) ? alt_digit_code(c) : scan;
         return c >= 'A' && c <= 'Z' ? static_cast<KeyCode>(scan | (c - 'A' + 1)) : KeyCode{0};
     }
     if (mods & (web_mod::ctrl | web_mod::alt)) return 0;

@@ -37,6 +37,13 @@ const KeyCase kProgramKeys[] = {
     {"F4", "F4", alt, key::AltF4},
     {"F8", "F8", alt, key::AltF8},
     {"F9", "F9", alt, key::AltF9},
+    // The rest of the function keys' and Alt+digit's forms, as the terminal gives them.
+    {"F5", "F5", shift, 0x5800},
+    {"F11", "F11", 0, 0x8500},
+    {"F12", "F12", ctrl, 0x8A00},
+    {"F12", "F12", alt | ctrl, 0x8C00},
+    {"Digit1", "1", alt, 0x7800},
+    {"Digit0", "0", alt, 0x8100},
     // Alt+letter by the key's place, whatever character the layout or the
     // system (macOS: "ç", "≈") makes of it.
     {"KeyC", "ç", alt, key::AltC},
@@ -97,6 +104,7 @@ TEST(WebKeys, EventsThatAreNoKeyOfTheKitAreLeftToTheBrowser) {
         {"KeyC", "c", meta, 0},         // copy on macOS
         {"KeyV", "v", ctrl | meta, 0},  // neither the kit's nor a character
         {"Digit1", "1", ctrl, 0},
+        {"F13", "F13", 0, 0},
         {"KeyE", "€", 0, 0},  // no CP866 byte
         {"Unidentified", "Unidentified", 0, 0},
         {"", "", 0, 0},
