@@ -10,6 +10,7 @@
 #include "dbg/app/command_table.h"
 #include "dbg/app/commands.h"
 #include "dbg/app/menu_setup.h"
+#include "dbg/app/window_layout.h"
 #include "dbg/machine/loader.h"
 #include "dbg/windows/code_window.h"
 #include "dbg/windows/memory_window.h"
@@ -38,16 +39,9 @@ void print_banner() {
 // ---- start-up and exit -----------------------------------------------------
 
 void destroy_windows(Debugger& d) {
-    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
-    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
-    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
+    debugger_close_windows(d);
     if (d.menu) menu_destroy(d.menu, Disposal::delete_object);
-    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
-    d.memory = nullptr;
-    d.ports = nullptr;
-    d.registers = nullptr;
     d.menu = nullptr;
-    d.code = nullptr;
 }
 
 // The screen given back, then the last words (UTF-8) on standard output and

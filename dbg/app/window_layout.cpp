@@ -27,15 +27,23 @@ void debugger_open_windows(Debugger& d) {
     d.code = code_window_create(d.model, l.code, nullptr);
 }
 
+void debugger_close_windows(Debugger& d) {
+    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
+    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
+    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
+    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
+    d.code = nullptr;
+    d.ports = nullptr;
+    d.registers = nullptr;
+    d.memory = nullptr;
+}
+
 void debugger_lay_out(Debugger& d) {
     // What the windows themselves hold survives the move.
     const uint16_t register_radix = d.registers ? d.registers->radix : 16;
     const uint16_t ports_radix = d.ports ? d.ports->radix : 16;
     const uint16_t memory_top = d.memory ? d.memory->top : 0;
-    if (d.code) code_window_destroy(d.code, Disposal::delete_object);
-    if (d.ports) ports_window_destroy(d.ports, Disposal::delete_object);
-    if (d.registers) register_window_destroy(d.registers, Disposal::delete_object);
-    if (d.memory) memory_window_destroy(d.memory, Disposal::delete_object);
+    debugger_close_windows(d);
     debugger_fill_background();
     // Opening takes the register and ports snapshots; the ones held are kept.
     const MachineState registers_then = d.model.snapshot.registers, ports_then = d.model.snapshot.ports;

@@ -10,5 +10,7 @@ void debugger_fill_background();
 // The four windows created where the layout for the screen's size puts them
 // (not drawn).
 void debugger_open_windows(Debugger& d);
+// The four windows closed, newest first; their pointers become null.
+void debugger_close_windows(Debugger& d);
 // The windows laid out again for the screen's size and drawn.
 void debugger_lay_out(Debugger& d);
