@@ -3,9 +3,31 @@
 #include "emu/executor.h"
 #include "emu/instruction_set.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+
 using namespace i8080;
 
 namespace {
+
+// The loop's shape depends on where it runs. Natively: a jump through a
+// table copied into every opcode's code (the branch predictor sees opcode
+// pairs), the last opcode in memory (see HotState), the blocks reached as
+// read_byte reaches them; a variant that skips the mark test when nothing is
+// marked measured no faster there. WebAssembly has no computed jump (the
+// compiler turns one into a table look-up and a switch) and its engine gives
+// every local a register or a slot of its own, so there: the switch alone
+// (one load fewer), the last opcode a plain local, the high block's base
+// kept 8000h low (no mask per access), no mark test when nothing is marked,
+// and a long slice with no marks runs on a flat copy of the memory.
+#ifdef __EMSCRIPTEN__
+#define KIT_WASM_SHAPE 1
+using OpcodeCell = uint8_t;
+#else
+#define KIT_WASM_SHAPE 0
+using OpcodeCell = volatile uint8_t;
+#endif
 
 // The state the run holds in local variables while it runs; BC, DE and HL
 // as pairs, so that they fit in three machine registers.
@@ -16,11 +38,11 @@ struct HotState {
     // Written by every instruction but read only by the kit's DAA and at the
     // end: kept in memory (the run's own byte), it leaves one more machine
     // register to the rest.
-    volatile uint8_t& last_opcode;
+    OpcodeCell& last_opcode;
     uint8_t port_80, port_81, port_83;
 };
 
-HotState hot_state_load(const MachineState& s, volatile uint8_t& last_opcode) {
+HotState hot_state_load(const MachineState& s, OpcodeCell& last_opcode) {
     last_opcode = s.last_opcode;
     return {s.A,  s.F,           pair(s.B, s.C), pair(s.D, s.E), pair(s.H, s.L), s.PC,
             s.SP, s.cycle_count, last_opcode,    s.port_80,      s.port_81,      s.port_83};
@@ -35,33 +57,77 @@ void hot_state_store(MachineState& s, const HotState& h) {
     s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;
 }
 
+// The two blocks as the loop reaches them: the high block's base is kept
+// 8000h below it, so that bit 15 of an address picks the base and the whole
+// address indexes it, with no mask.
+struct LoopMemory {
+    uintptr_t low, high_less_8000;
+};
+
+KIT_INLINE inline uint8_t* byte_at(const LoopMemory& m, uint16_t address) {
+    return reinterpret_cast<uint8_t*>((address & 0x8000 ? m.high_less_8000 : m.low) + address);
+}
+
+// Found by the instruction set's templates for this holder of memory.
+KIT_INLINE inline uint8_t read_byte(const LoopMemory& m, uint16_t address) { return *byte_at(m, address); }
+KIT_INLINE inline void write_byte(LoopMemory& m, uint16_t address, unsigned value) {
+    *byte_at(m, address) = static_cast<uint8_t>(value);
+}
+
+// The 64 KiB as one block: the run's flat working copy.
+struct FlatMemory {
+    uint8_t* at;
+};
+
+KIT_INLINE inline uint8_t read_byte(const FlatMemory& m, uint16_t address) { return m.at[address]; }
+KIT_INLINE inline void write_byte(FlatMemory& m, uint16_t address, unsigned value) {
+    m.at[address] = static_cast<uint8_t>(value);
+}
+
+// The shortest slice worth the two copies of the flat memory.
+constexpr uint32_t kFlatSlice = 1u << 16;
+
 // F without stray bits in positions 5, 3 and 1.
 bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 
+#if KIT_WASM_SHAPE
+#define KIT_NEXT goto dispatch
+#else
+#define KIT_NEXT goto* code[read_byte(mem, pc)]
+#endif
+
 // The threaded loop: every opcode's code ends with its own stop tests and
-// its own jump to the next opcode's code, so the branch predictor sees
-// opcode pairs. It calls nothing, so that every register is free for the
-// machine's state. It keeps F normal (bits 5 and 3 clear, bit 1 set) as an
-// invariant instead of normalising after every instruction: every effect
-// but POP PSW builds F from normal bits. One instantiation per model.
-template <CpuModel M>
-__attribute__((noinline)) FastRun threaded_run(MachineState& s, const EmulatedMemory& m, const RunMarks& marks,
-                                               uint32_t count) {
+// its own dispatch to the next opcode's code. It calls nothing, so that
+// every register is free for the machine's state. It keeps F normal (bits
+// 5 and 3 clear, bit 1 set) as an invariant instead of normalising after
+// every instruction: every effect but POP PSW builds F from normal bits.
+// One instantiation per model, and per whether any address is marked (a run
+// with none does not test PC against the marks).
+template <CpuModel M, bool Marked, class Mem>
+__attribute__((noinline)) FastRun threaded_run(MachineState& s, Mem mem, const RunMarks& marks, uint32_t count) {
     // Local copies: nothing the emulated program writes can alias them, so
     // the compiler keeps them in machine registers.
-    volatile uint8_t last_opcode;
+    OpcodeCell last_opcode;
     HotState h = hot_state_load(s, last_opcode);
-    EmulatedMemory mem{m.low_block, m.high_block, false};
-    const uint8_t* const marked = marks.at;
+    [[maybe_unused]] const uint8_t* const marked = marks.at;
     uint32_t countdown = count;
     uint16_t pc = h.PC;
     RunEnd end = RunEnd::counted;
 
+#if KIT_WASM_SHAPE
+dispatch:
+    switch (read_byte(mem, pc)) {
+#define KIT_CASE(N) \
+    case N: goto op_##N;
+        KIT_X256(KIT_CASE)
+#undef KIT_CASE
+    }
+#else
 #define KIT_LABEL(N) &&op_##N,
     static void* const code[256] = {KIT_X256(KIT_LABEL)};
 #undef KIT_LABEL
-
-    goto* code[read_byte(mem, pc)];
+    KIT_NEXT;
+#endif
 
 #define KIT_RUN(N)                                                          \
     op_##N : {                                                              \
@@ -73,16 +139,18 @@ __attribute__((noinline)) FastRun threaded_run(MachineState& s, const EmulatedMe
         if constexpr (may_stay<M>(N))                                       \
             if (next == pc) goto stayed;                                    \
         pc = next;                                                          \
-        if (marked[pc]) [[unlikely]]                                        \
-            goto on_mark;                                                   \
+        if constexpr (Marked)                                               \
+            if (marked[pc]) [[unlikely]]                                    \
+                goto on_mark;                                               \
         if (countdown == 0) [[unlikely]]                                    \
             goto done;                                                      \
-        goto* code[read_byte(mem, pc)];                                     \
+        KIT_NEXT;                                                           \
     }
     KIT_X256(KIT_RUN)
 #undef KIT_RUN
 
 on_mark:
+    __attribute__((unused));  // reached only when Marked
     end = RunEnd::marked;
     goto done;
 stayed:
@@ -92,6 +160,35 @@ done:
     hot_state_store(s, h);
     return {count - countdown, end};
 }
+
+#undef KIT_NEXT
+
+#if KIT_WASM_SHAPE
+template <CpuModel M>
+FastRun model_run(MachineState& s, const EmulatedMemory& m, const RunMarks& marks, uint32_t count) {
+    const LoopMemory blocks{reinterpret_cast<uintptr_t>(m.low_block),
+                            reinterpret_cast<uintptr_t>(m.high_block) - kBlockSize};
+    if (marks.any) return threaded_run<M, true>(s, blocks, marks, count);
+    if (count >= kFlatSlice) {
+        // Nothing looks at the memory while the slice runs.
+        std::unique_ptr<uint8_t[]> flat(new (std::nothrow) uint8_t[2 * kBlockSize]);
+        if (flat) {
+            std::memcpy(flat.get(), m.low_block, kBlockSize);
+            std::memcpy(flat.get() + kBlockSize, m.high_block, kBlockSize);
+            const FastRun r = threaded_run<M, false>(s, FlatMemory{flat.get()}, marks, count);
+            std::memcpy(m.low_block, flat.get(), kBlockSize);
+            std::memcpy(m.high_block, flat.get() + kBlockSize, kBlockSize);
+            return r;
+        }
+    }
+    return threaded_run<M, false>(s, blocks, marks, count);
+}
+#else
+template <CpuModel M>
+FastRun model_run(MachineState& s, const EmulatedMemory& m, const RunMarks& marks, uint32_t count) {
+    return threaded_run<M, true>(s, EmulatedMemory{m.low_block, m.high_block, false}, marks, count);
+}
+#endif
 
 }  // namespace
 
@@ -109,7 +206,7 @@ FastRun fast_run(MachineState& s, EmulatedMemory& m, const RunMarks& marks, uint
         if (marks.at[s.PC]) return {done, RunEnd::marked};
         if (done == count) return {done, RunEnd::counted};
     }
-    const FastRun r = model == CpuModel::exact ? threaded_run<CpuModel::exact>(s, m, marks, count - done)
-                                               : threaded_run<CpuModel::kit>(s, m, marks, count - done);
+    const FastRun r = model == CpuModel::exact ? model_run<CpuModel::exact>(s, m, marks, count - done)
+                                               : model_run<CpuModel::kit>(s, m, marks, count - done);
     return {r.instructions + done, r.end};
 }

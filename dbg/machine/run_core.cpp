@@ -193,7 +193,8 @@ private:
         if (rules_.service) run_marks_add(*marks, rules_.service->address, 1);
         if (start_bytes_)
             for (uint32_t a = 0; a < 0x10000; ++a)
-                if (!breakpoint_map_test(known_, static_cast<uint16_t>(a))) marks->at[a] |= kOutsideMark;
+                if (!breakpoint_map_test(known_, static_cast<uint16_t>(a)))
+                    run_marks_add(*marks, static_cast<uint16_t>(a), kOutsideMark);
         return marks;
     }
 

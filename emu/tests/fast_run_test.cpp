@@ -232,7 +232,8 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
         s.port_80 = rng(), s.port_81 = rng(), s.port_83 = round % 2 ? 0x90 : 0x89;
         s.last_opcode = 0x80;
         run_marks_clear(marks);
-        for (int i = 0; i < 5; ++i) run_marks_add(marks, static_cast<uint16_t>(rng()), 1);
+        // Every third round without marks: the loop that does not test them.
+        for (int i = 0; i < (round % 3 == 0 ? 0 : 5); ++i) run_marks_add(marks, static_cast<uint16_t>(rng()), 1);
         MachineState t = s;
 
         const FastRun r = fast_run(s, a, marks, 1 + rng() % 200000, model);
