@@ -91,7 +91,9 @@ constexpr uint32_t kFlatSlice = 1u << 16;
 bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 
 #if KIT_WASM_SHAPE
-#define KIT_NEXT goto dispatch
+#define KIT_NEXT             \
+    op = read_byte(mem, pc); \
+    goto dispatch
 #else
 #define KIT_NEXT goto* code[read_byte(mem, pc)]
 #endif
@@ -115,8 +117,11 @@ __attribute__((noinline)) FastRun threaded_run(MachineState& s, Mem mem, const R
     RunEnd end = RunEnd::counted;
 
 #if KIT_WASM_SHAPE
+    // Each opcode's code reads the next opcode into a local of its own, and
+    // the one switch goes by it.
+    uint8_t op = read_byte(mem, pc);
 dispatch:
-    switch (read_byte(mem, pc)) {
+    switch (op) {
 #define KIT_CASE(N) \
     case N: goto op_##N;
         KIT_X256(KIT_CASE)
