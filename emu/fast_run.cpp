@@ -20,7 +20,8 @@ namespace {
 // every local a register or a slot of its own, so there: the switch alone
 // (one load fewer), the last opcode a plain local, the high block's base
 // kept 8000h low (no mask per access), no mark test when nothing is marked,
-// and a long slice with no marks runs on a flat copy of the memory.
+// and a long slice runs on a flat copy of the memory (two copies of 64 KiB
+// per slice, also when a mark ends it early).
 #ifdef __EMSCRIPTEN__
 #define KIT_WASM_SHAPE 1
 using OpcodeCell = uint8_t;
@@ -173,20 +174,21 @@ template <CpuModel M>
 FastRun model_run(MachineState& s, const EmulatedMemory& m, const RunMarks& marks, uint32_t count) {
     const LoopMemory blocks{reinterpret_cast<uintptr_t>(m.low_block),
                             reinterpret_cast<uintptr_t>(m.high_block) - kBlockSize};
-    if (marks.any) return threaded_run<M, true>(s, blocks, marks, count);
     if (count >= kFlatSlice) {
         // Nothing looks at the memory while the slice runs.
         std::unique_ptr<uint8_t[]> flat(new (std::nothrow) uint8_t[2 * kBlockSize]);
         if (flat) {
             std::memcpy(flat.get(), m.low_block, kBlockSize);
             std::memcpy(flat.get() + kBlockSize, m.high_block, kBlockSize);
-            const FastRun r = threaded_run<M, false>(s, FlatMemory{flat.get()}, marks, count);
+            const FlatMemory whole{flat.get()};
+            const FastRun r = marks.any ? threaded_run<M, true>(s, whole, marks, count)
+                                        : threaded_run<M, false>(s, whole, marks, count);
             std::memcpy(m.low_block, flat.get(), kBlockSize);
             std::memcpy(m.high_block, flat.get() + kBlockSize, kBlockSize);
             return r;
         }
     }
-    return threaded_run<M, false>(s, blocks, marks, count);
+    return marks.any ? threaded_run<M, true>(s, blocks, marks, count) : threaded_run<M, false>(s, blocks, marks, count);
 }
 #else
 template <CpuModel M>
