@@ -104,8 +104,8 @@ bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 // every register is free for the machine's state. It keeps F normal (bits
 // 5 and 3 clear, bit 1 set) as an invariant instead of normalising after
 // every instruction: every effect but POP PSW builds F from normal bits.
-// One instantiation per model, and per whether any address is marked (a run
-// with none does not test PC against the marks).
+// One instantiation per model, per whether any address is marked (a run
+// with none does not test PC against the marks) and per holder of memory.
 template <CpuModel M, bool Marked, class Mem>
 __attribute__((noinline)) FastRun threaded_run(MachineState& s, Mem mem, const RunMarks& marks, uint32_t count) {
     // Local copies: nothing the emulated program writes can alias them, so

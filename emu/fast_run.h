@@ -7,8 +7,10 @@
 // The first instruction always runs, even on a marked address. The
 // registers, PC, SP, F, ports, cycle_count and last_opcode are held in
 // machine registers while it runs and written back to s when it ends;
-// memory changes as the program goes. It asks nothing of the keyboard:
-// the caller runs it in slices of `count` and looks for a key between them.
+// memory changes as the program goes (in the browser build, where a long
+// run works on a flat copy, when the run ends). It asks nothing of the
+// keyboard: the caller runs it in slices of `count` and looks for a key
+// between them.
 //
 //   FastRun r = fast_run(state, memory, marks, 100000, CpuModel::kit);
 #pragma once
