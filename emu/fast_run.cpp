@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 using namespace i8080;
 
@@ -112,6 +113,8 @@ __attribute__((noinline)) FastRun threaded_run(MachineState& s, Mem mem, const R
     // the compiler keeps them in machine registers.
     OpcodeCell last_opcode;
     HotState h = hot_state_load(s, last_opcode);
+    // Said here, so that read_byte tests nothing per access.
+    if constexpr (std::is_same_v<Mem, EmulatedMemory>) mem.unavailable = false;
     [[maybe_unused]] const uint8_t* const marked = marks.at;
     uint32_t countdown = count;
     uint16_t pc = h.PC;
