@@ -136,7 +136,7 @@ const ExecCase kDaa[] = {
 };
 
 void run_all(const ExecCase* begin, const ExecCase* end) {
-    for (const ExecCase* c = begin; c != end; ++c) run_case(*c);
+    for (const ExecCase* c = begin; c != end; ++c) run_case(*c, CpuModel::kit);
 }
 
 #define RUN_TABLE(t) run_all(std::begin(t), std::end(t))

@@ -44,7 +44,7 @@ inline void place_code(const std::string& code, MachineState& s, EmulatedMemory&
     while (in >> byte) write_byte(m, at++, std::stoul(byte, nullptr, 16));
 }
 
-inline void run_case(const ExecCase& c, CpuModel model = CpuModel::kit) {
+inline void run_case(const ExecCase& c, CpuModel model) {
     SCOPED_TRACE(testing::Message() << c.name << (model == CpuModel::exact ? " (exact)" : " (kit)"));
     Machine mc;
     MachineState& s = mc.s;

@@ -151,11 +151,11 @@ const ExecCase kPorts[] = {
 };
 
 TEST(Executor, Transfers) {
-    for (const auto& c : kTransfers) run_case(c);
+    for (const auto& c : kTransfers) run_case(c, CpuModel::kit);
 }
 
 TEST(Executor, Ports) {
-    for (const auto& c : kPorts) run_case(c);
+    for (const auto& c : kPorts) run_case(c, CpuModel::kit);
 }
 
 TEST(Executor, LastOpcodeRecordedExceptByPchl) {

@@ -102,7 +102,7 @@ struct Row {
     uint32_t cycles;
 };
 
-constexpr CpuModel kit = CpuModel::kit, exact = CpuModel::exact;
+using enum CpuModel;  // kit, exact in the tables
 
 // Cycles of the inline-data program: LXI 10, CALL 17, POP 10, MOV A,M 7,
 // INX 5, ADD M 7, INX 5, PUSH 11, RET 10, STA 13, HLT 7 (both models).

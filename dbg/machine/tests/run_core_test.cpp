@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr CpuModel kit = CpuModel::kit, exact = CpuModel::exact;
+using enum CpuModel;  // kit, exact in the tables
 
 // ---- the core's own rules --------------------------------------------------
 
