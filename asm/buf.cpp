@@ -33,7 +33,7 @@ buf::buf(const char* name, int capacity, message_sink out) : out_(std::move(out)
         }
     }
     ::close(handle);
-    encoding_ = detect_encoding(data_);
+    encoding_ = detect_source_encoding(data_);
     if (has_byte_order_mark(data_)) start_ = position_ = 3;
 }
 
@@ -49,7 +49,7 @@ int buf::deliver() {
     previous_column_ = column_;
     can_restore_column_ = true;
     if (c == '\r' || c == '\n') column_ = 0;
-    else if (encoding_ != source_encoding::utf8 || (c & 0xC0) != 0x80) ++column_;
+    else if (encoding_ != SourceEncoding::utf8 || (c & 0xC0) != 0x80) ++column_;
     if (ends_line(position_)) ++line_;
     ++position_;
     return c;
@@ -68,7 +68,7 @@ long long buf::column_at(size_t at) const {
     for (size_t i = at + 1; i-- > start_;) {
         unsigned char c = uint8_t(data_[i]);
         if (c == '\r' || c == '\n') break;
-        if (encoding_ != source_encoding::utf8 || (c & 0xC0) != 0x80) ++n;
+        if (encoding_ != SourceEncoding::utf8 || (c & 0xC0) != 0x80) ++n;
     }
     return n;
 }

@@ -39,9 +39,9 @@ public:
     bool read_failed() const { return !opened_ || read_error_; }
     const message_sink& out() const { return out_; }
 
-    source_encoding encoding() const { return encoding_; }
+    SourceEncoding encoding() const { return encoding_; }
     // Reads the source as encoding from now on (a user's choice).
-    void read_as(source_encoding encoding) { encoding_ = encoding; }
+    void read_as(SourceEncoding encoding) { encoding_ = encoding; }
     // The source's bytes, as read.
     const std::string& bytes() const { return data_; }
 
@@ -63,5 +63,5 @@ private:
     bool ended_ = false;
     bool opened_ = false;
     bool read_error_ = false;
-    source_encoding encoding_ = source_encoding::utf8;
+    SourceEncoding encoding_ = SourceEncoding::utf8;
 };

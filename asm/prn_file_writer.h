@@ -18,7 +18,7 @@
 
 struct prn_input {
     std::string_view source;  // the source file's bytes
-    source_encoding encoding;
+    SourceEncoding encoding;
     const program_image* program;
     const std::vector<symbol>* symbols;
 };

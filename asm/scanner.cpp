@@ -30,7 +30,7 @@ int scanner::read_string(int quote) {
     string_.clear();
     quote_ = char(quote);
     int characters = 0;
-    const bool utf8 = encoding() == source_encoding::utf8;
+    const bool utf8 = encoding() == SourceEncoding::utf8;
     for (;;) {
         int c = getc();
         if (at_end() || c == '\r' || c == '\n') {

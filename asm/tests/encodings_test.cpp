@@ -69,21 +69,21 @@ TEST(Encodings, TheSameStringsGiveTheSameBytes) {
 TEST(Encodings, ScoredByTheLettersOfOneCodePageOnly) {
     struct {
         std::string bytes;
-        source_encoding want;
+        SourceEncoding want;
     } cases[] = {
-        {"plain ASCII", source_encoding::utf8},
-        {kUtf8, source_encoding::utf8},
-        {kCp866, source_encoding::cp866},
-        {kCp1251, source_encoding::cp1251},
-        {"\xe0\xe1\xe2\xe5\xef\xf0\xf1", source_encoding::cp866},  // letters in both: a tie
-        {"\xe0\xe1\xe2\xc0", source_encoding::cp1251},             // one C0 decides
-        {"\xc0\x80", source_encoding::cp866},                      // one each: a tie
-        {"\xc0\xf5\x80", source_encoding::cp1251},
+        {"plain ASCII", SourceEncoding::utf8},
+        {kUtf8, SourceEncoding::utf8},
+        {kCp866, SourceEncoding::cp866},
+        {kCp1251, SourceEncoding::cp1251},
+        {"\xe0\xe1\xe2\xe5\xef\xf0\xf1", SourceEncoding::cp866},  // letters in both: a tie
+        {"\xe0\xe1\xe2\xc0", SourceEncoding::cp1251},             // one C0 decides
+        {"\xc0\x80", SourceEncoding::cp866},                      // one each: a tie
+        {"\xc0\xf5\x80", SourceEncoding::cp1251},
         // a CP866 frame line (═ CDh, ─ C4h) is no CP1251 word
-        {"\xc9\xcd\xcd\xcd\xcd\xbb \x8f\xe0\xa8\xa2\xa5\xe2 \xc4\xc4\xc4", source_encoding::cp866},
-        {"\xcd\xcd \x80", source_encoding::cp1251},  // two are no line
+        {"\xc9\xcd\xcd\xcd\xcd\xbb \x8f\xe0\xa8\xa2\xa5\xe2 \xc4\xc4\xc4", SourceEncoding::cp866},
+        {"\xcd\xcd \x80", SourceEncoding::cp1251},  // two are no line
     };
-    for (auto& c : cases) EXPECT_EQ(detect_encoding(c.bytes), c.want) << c.bytes;
+    for (auto& c : cases) EXPECT_EQ(detect_source_encoding(c.bytes), c.want) << c.bytes;
 }
 
 // A DOS source with its comments framed in box characters stays CP866:

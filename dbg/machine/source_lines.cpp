@@ -4,31 +4,11 @@
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr int kTabStop = 8;
 
-// CP1251 80-BF to CP866; '?' where CP866 has no such character.
-// clang-format off
-constexpr uint8_t kCp1251High[64] = {
-//   0     1     2     3     4     5     6     7     8     9     A     B     C     D     E     F
-    '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',   // 8x
-    '?',  '?',  '?',  '?',  '?',  0xF9, '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',   // 9x
-    0xFF, 0xF6, 0xF7, '?',  0xFD, '?',  '?',  '?',  0xF0, '?',  0xF2, '?',  '?',  '?',  '?',  0xF4,  // Ax
-    0xF8, '?',  '?',  '?',  '?',  '?',  '?',  0xFA, 0xF1, 0xFC, 0xF3, '?',  '?',  '?',  '?',  0xF5,  // Bx
-};
-// clang-format on
-
 uint8_t cp1251_to_cp866(uint8_t b) {
-    if (b < 0x80) return b;
-    if (b >= 0xC0 && b <= 0xEF) return static_cast<uint8_t>(b - 0xC0 + 0x80);  // А-Я а-п
-    if (b >= 0xF0) return static_cast<uint8_t>(b - 0xF0 + 0xE0);               // р-я
-    return kCp1251High[b - 0x80];
-}
-
-bool valid_utf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();)
-        if (cp866::decode_utf8(s, i) == cp866::kBadUtf8) return false;
-    return true;
+    const int c = cp866::from_unicode(cp1251_char(b));
+    return c < 0 ? '?' : static_cast<uint8_t>(c);
 }
 
 // One line's characters as CP866 bytes, before tabs are expanded.
@@ -65,19 +45,8 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-SourceEncoding detect_source_encoding(std::string_view bytes) {
-    if (valid_utf8(bytes)) return SourceEncoding::utf8;
-    long cp1251 = 0, cp866 = 0;
-    for (char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if ((b >= 0xC0 && b <= 0xDF) || b >= 0xF2) ++cp1251;
-        else if (b >= 0x80 && b <= 0xAF) ++cp866;
-    }
-    return cp1251 > cp866 ? SourceEncoding::cp1251 : SourceEncoding::cp866;
-}
-
 std::vector<std::string> source_screen_lines(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    if (has_byte_order_mark(bytes)) bytes.remove_prefix(3);
     const SourceEncoding encoding = detect_source_encoding(bytes);
     std::vector<std::string> lines;
     while (!bytes.empty()) {

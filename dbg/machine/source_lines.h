@@ -9,12 +9,7 @@
 #include <string_view>
 #include <vector>
 
-enum class SourceEncoding : uint8_t { utf8, cp866, cp1251 };
-
-// UTF-8 when every sequence is valid; otherwise the bytes that are letters in
-// one code page and not in the other are counted (C0-DF and F2-FF for CP1251,
-// 80-AF for CP866), a tie going to CP866.
-SourceEncoding detect_source_encoding(std::string_view bytes);
+#include "base/source_encoding.h"
 
 // The lines in CP866 (a last line without its line end counts; an empty file
 // has none).

@@ -70,6 +70,9 @@ TEST(SourceLines, EncodingsAndLineEndsGiveTheSameScreenLines) {
     EXPECT_EQ(detect_source_encoding(kPrivet866), SourceEncoding::cp866);
     EXPECT_EQ(detect_source_encoding("\xE0\xE1"), SourceEncoding::cp866);  // letters in both: a tie
     EXPECT_TRUE(source_screen_lines("").empty());
+    // A CP866 source framed in box characters is shown as the assembler reads it, not as CP1251.
+    const std::string framed = "; \xC9\xCD\xCD\xCD\xCD\xBB " + kPrivet866 + " \xC4\xC4\xC4";
+    EXPECT_EQ(source_screen_lines(framed), std::vector<std::string>{framed});
 }
 
 TEST(SourceLines, TabsExpandAndControlCharactersAreHarmless) {
