@@ -17,7 +17,7 @@ endif
 endif
 
 .PHONY: all deps build test test-asan bench install uninstall package fuzz fuzz-build fuzz-long run clean \
-        web-deps web web-run web-test web-bench
+        web-deps web web-run web-unit web-test web-bench
 
 all: build
 
@@ -105,13 +105,27 @@ web-run: web
 	@echo "The kit in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB)/site $(WEB_PORT)
 
+# The processor's tests and the fuzz comparison of the full-speed engine with
+# the executor (its corpus and WEB_FUZZ_INPUTS generated inputs), built by
+# the same emcc as the page and run under Node (Node 20 runs Debian's
+# emscripten's output only without its experimental fetch).
+WEB_NODE        = node --no-experimental-fetch
+WEB_FUZZ_INPUTS ?= 4000
+# (A folder configured before these targets existed learns of them first.)
+web-unit: web-deps $(WEB)/CMakeCache.txt
+	$(WEB_ENV) cmake $(WEB) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target kit_emu_tests run_fuzz_replay
+	$(WEB_NODE) $(WEB)/tests/kit_emu_tests.js
+	$(WEB_NODE) $(WEB)/tests/run_fuzz_replay.js --generate $(WEB_FUZZ_INPUTS) emu/fuzz/corpus/run_fuzz
+
 # The page's test and benchmark drive the system's Chromium with the npm
 # packages of web/package-lock.json.
 web/node_modules/.package-lock.json: web/package-lock.json | web-deps
 	cd web && npm ci --no-audit --no-fund --ignore-scripts
 
-# A first session in the page, its .lst compared with the native mras's.
-web-test: web build web/node_modules/.package-lock.json
+# The unit run above, then a first session in the page, its .lst compared
+# with the native mras's.
+web-test: web-unit web build web/node_modules/.package-lock.json
 	node web/tests/session.mjs $(WEB)/site $(BUILD)/bin/mras $(WEB)/web-page.png
 
 # The run core beside a computed-goto yardstick, both built by the same emcc

@@ -10,7 +10,7 @@ set -u
 PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev libtomlplusplus-dev tmux python3 clang libclang-rt-14-dev"
 if [ "${1:-}" = "--web" ]; then
     shift
-    PACKAGES="emscripten chromium nodejs python3 cmake make nlohmann-json3-dev libtomlplusplus-dev"
+    PACKAGES="emscripten chromium nodejs python3 cmake make nlohmann-json3-dev libtomlplusplus-dev libgtest-dev"
     # Debian's nodejs comes without npm; a Node of another source brings its own.
     command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi

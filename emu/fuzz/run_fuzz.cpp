@@ -1,10 +1,10 @@
 // Fuzzes the full-speed run against the one-instruction executor: the input
-// gives the registers, the processor model (bit 6 of the flag byte: set for
-// the exact model) and the program bytes (placed at PC, the rest of memory
-// zero, the last bytes of the input also a few marked addresses). Both must stop
-// at the same place with the same state and memory. Also checks the
+// (see run_fuzz_input.h) gives the registers, the processor model, the run's
+// shape and the program bytes (placed at PC, the rest of memory zero, the
+// last bytes of the input also a few marked addresses). Both must stop at
+// the same place with the same state and memory. Also checks the
 // disassembler over the program: texts of at most 13 characters, and walks
-// that end. Runs are bounded (see kBudget) so that every input is quick.
+// that end. Runs are bounded (see run_fuzz_input.h) so that every input is quick.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +12,12 @@
 #include "emu/disassembler.h"
 #include "emu/executor.h"
 #include "emu/fast_run.h"
+#include "emu/fuzz/run_fuzz_input.h"
 #include "emu/run_marks.h"
 
-namespace {
+using namespace run_fuzz_input;
 
-constexpr uint32_t kBudget = 2000;  // instructions an input may run
+namespace {
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -25,7 +26,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 12) return 0;
+    if (size < kHeader) return 0;
     static EmulatedMemory a, b;
     if (!a.low_block) {
         memory_create(a);
@@ -39,10 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.PC = static_cast<uint16_t>(data[8] << 8 | data[9]);
     s.SP = static_cast<uint16_t>(data[10] << 8 | data[11]);
     s.port_83 = data[1] & 0x80 ? 0x90 : 0x89;
-    for (size_t i = 12; i < size && i < 12 + 4096; ++i) write_byte(a, static_cast<uint16_t>(s.PC + i - 12), data[i]);
+    for (size_t i = kHeader; i < size && i < kHeader + kMaxProgram; ++i)
+        write_byte(a, static_cast<uint16_t>(s.PC + i - kHeader), data[i]);
+    const RunShape shape = run_shape(data[kShapeByte]);
     static RunMarks marks;
     run_marks_clear(marks);
-    for (size_t i = 0; i < 4 && 12 + 2 * i + 1 < size; ++i)
+    for (size_t i = 0; shape.marked && i < 4 && kHeader + 2 * i + 1 < size; ++i)
         run_marks_add(marks, static_cast<uint16_t>(s.PC + (data[size - 1 - 2 * i] | data[size - 2 - 2 * i] << 8) % 64),
                       1);
     std::memcpy(b.low_block, a.low_block, kBlockSize);
@@ -56,11 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t dist = instruction_distance(a, s.PC, static_cast<uint16_t>(s.PC + data[0]), 300);
     check(dist == kDistanceUnreached || (dist >= 0 && dist <= 300));
 
-    const CpuModel model = data[1] & 0x40 ? CpuModel::exact : CpuModel::kit;
-    // Every input is kept short: the run is given at most kBudget
-    // instructions, or only one when the input asks for it.
+    const CpuModel model = run_model(data);
     MachineState t = s;
-    const uint32_t count = (data[3] & 0x0F) == 0x0F ? 1 : kBudget;
+    const uint32_t count = shape.count;
     const FastRun r = fast_run(s, a, marks, count, model);
     uint32_t n = 0;
     RunEnd end;
