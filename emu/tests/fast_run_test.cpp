@@ -236,7 +236,8 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
         for (int i = 0; i < (round % 3 == 0 ? 0 : 5); ++i) run_marks_add(marks, static_cast<uint16_t>(rng()), 1);
         MachineState t = s;
 
-        const FastRun r = fast_run(s, a, marks, 1 + rng() % 200000, model);
+        const uint32_t count = 1 + rng() % 200000;
+        const FastRun r = fast_run(s, a, marks, count, model);
         uint64_t n = 0;
         RunEnd end;
         for (;;) {
@@ -244,7 +245,7 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
             execute_instruction(t, b, model);
             ++n;
             end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
-            if (end != RunEnd::counted || n == r.instructions) break;
+            if (end != RunEnd::counted || n == count) break;
         }
         ASSERT_EQ(r.instructions, n);
         ASSERT_EQ(r.end, end);
