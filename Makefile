@@ -106,7 +106,8 @@ web-run: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB)/site $(WEB_PORT)
 
 # The processor's tests and the fuzz comparison of the full-speed engine with
-# the executor (its corpus and WEB_FUZZ_INPUTS generated inputs), built by
+# the executor (its corpus, the long runs kept out of the fuzzer's corpus as
+# they would slow it, and WEB_FUZZ_INPUTS generated inputs), built by
 # the same emcc as the page and run under Node (Node 20 runs Debian's
 # emscripten's output only without its experimental fetch).
 WEB_NODE        = node --no-experimental-fetch
@@ -116,7 +117,7 @@ web-unit: web-deps $(WEB)/CMakeCache.txt
 	$(WEB_ENV) cmake $(WEB) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target kit_emu_tests run_fuzz_replay
 	$(WEB_NODE) $(WEB)/tests/kit_emu_tests.js
-	$(WEB_NODE) $(WEB)/tests/run_fuzz_replay.js --generate $(WEB_FUZZ_INPUTS) emu/fuzz/corpus/run_fuzz
+	$(WEB_NODE) $(WEB)/tests/run_fuzz_replay.js --generate $(WEB_FUZZ_INPUTS) emu/fuzz/corpus/run_fuzz emu/fuzz/long_runs
 
 # The page's test and benchmark drive the system's Chromium with the npm
 # packages of web/package-lock.json.

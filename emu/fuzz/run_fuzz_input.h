@@ -4,8 +4,8 @@
 //   12-   the program, placed at PC (at most kMaxProgram bytes); the last
 //         eight bytes also give up to four marked addresses, each pair
 //         PC + (pair mod 64)
-// Bit 6 of F's byte picks the exact model and bit 7 port 83h's value; the
-// low four bits of C's byte the run (run_shape).
+// Bit 6 of F's byte picks the exact model and bit 7 port 83h's value; C's
+// byte the run (run_shape).
 #pragma once
 
 #include <cstddef>
@@ -33,23 +33,31 @@ struct RunShape {
 constexpr uint32_t kBudget = 2000;
 constexpr uint32_t kLongSlice = 1u << 17;
 
+// A shape is chosen where the masked bits of C's byte equal the code. The
+// long slices take the whole byte, so that they stay a small share of the
+// fuzzer's inputs: one that loops runs its whole slice in both engines.
 struct ShapeCode {
-    uint8_t code;  // the low four bits of C's byte
+    uint8_t mask, code;
     RunShape shape;
 };
 constexpr ShapeCode kShapeCodes[] = {
-    {0x0F, {1, true}},
-    {0x0E, {kLongSlice, true}},
-    {0x0D, {kLongSlice, false}},
-    {0x0C, {kBudget, false}},
+    {0x0F, 0x0F, {1, true}},
+    {0x0F, 0x0C, {kBudget, false}},
+    {0xFF, 0xEE, {kLongSlice, true}},
+    {0xFF, 0xED, {kLongSlice, false}},
 };
-// Any other code.
+// Any other byte.
 constexpr RunShape kUsualShape = {kBudget, true};
 
-inline RunShape run_shape(uint8_t shape_byte) {
+inline const ShapeCode* shape_code(uint8_t shape_byte) {
     for (const ShapeCode& c : kShapeCodes)
-        if ((shape_byte & 0x0F) == c.code) return c.shape;
-    return kUsualShape;
+        if ((shape_byte & c.mask) == c.code) return &c;
+    return nullptr;
+}
+
+inline RunShape run_shape(uint8_t shape_byte) {
+    const ShapeCode* c = shape_code(shape_byte);
+    return c ? c->shape : kUsualShape;
 }
 
 inline CpuModel run_model(const uint8_t* input) {

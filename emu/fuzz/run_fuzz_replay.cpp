@@ -2,9 +2,11 @@
 // run_fuzz.cpp) without libFuzzer: over the files given and those in the
 // folders given, then over generated inputs, the same ones every time (a
 // fixed seed). The generated inputs go through every run shape in both
-// models, half of them a loop that runs to the end of its slice, so that
-// long slices run long, marked or not. A failed check aborts; in the
-// browser build web/tests/on_abort.js then names the input it was on.
+// models, half of them a loop, so that long slices also run long, marked or
+// not. The files of long_runs/ are inputs that run 120 Ki instructions
+// before a mark or HLT, in each model: kept out of the fuzzer's corpus, as
+// every mutation of them would run that long. A failed check aborts; in
+// the browser build web/tests/on_abort.js then names the input it was on.
 //
 //   run_fuzz_replay [--generate N] PATH...
 #include <algorithm>
@@ -62,12 +64,12 @@ std::vector<uint8_t> generated_input(std::mt19937& rng, unsigned i) {
     std::vector<uint8_t> in(kHeader);
     for (uint8_t& b : in) b = static_cast<uint8_t>(rng());
     in[kFlagsByte] = static_cast<uint8_t>((in[kFlagsByte] & ~kExactModelBit) | (exact ? kExactModelBit : 0));
-    if (shape < std::size(kShapeCodes))
-        in[kShapeByte] = static_cast<uint8_t>((in[kShapeByte] & 0xF0) | kShapeCodes[shape].code);
-    else
-        while (std::any_of(std::begin(kShapeCodes), std::end(kShapeCodes),
-                           [&](const ShapeCode& c) { return (in[kShapeByte] & 0x0F) == c.code; }))
-            in[kShapeByte] = static_cast<uint8_t>(rng());
+    if (shape < std::size(kShapeCodes)) {
+        const ShapeCode& c = kShapeCodes[shape];
+        in[kShapeByte] = static_cast<uint8_t>((in[kShapeByte] & ~c.mask) | c.code);
+    } else {
+        while (shape_code(in[kShapeByte])) in[kShapeByte] = static_cast<uint8_t>(rng());
+    }
     const uint16_t pc = static_cast<uint16_t>(in[8] << 8 | in[9]);
     const unsigned body = 1 + rng() % (loop ? 40 : 200);
     for (unsigned k = 0; k < body; ++k) in.push_back(static_cast<uint8_t>(rng()));
