@@ -30,4 +30,5 @@ struct FastRun {
 };
 
 // count is at least 1.
-FastRun fast_run(MachineState& s, EmulatedMemory& m, const RunMarks& marks, uint32_t count, CpuModel model);
+// marks also lend the browser build's loop its working room.
+FastRun fast_run(MachineState& s, EmulatedMemory& m, RunMarks& marks, uint32_t count, CpuModel model);

@@ -11,6 +11,11 @@
 #include "emu/breakpoint_map.h"
 
 struct RunMarks {
+#ifdef __EMSCRIPTEN__
+    // The browser build's full-speed loop runs a long slice on this copy of
+    // the memory, just below the marks, so that one base reaches both.
+    uint8_t working_memory[65536];
+#endif
     uint8_t at[65536];
     bool any;  // some address may be marked (bits taken off again leave it set)
 };
