@@ -17,14 +17,13 @@ namespace {
 // read_byte reaches them; a variant that skips the mark test when nothing is
 // marked measured no faster there. WebAssembly has no computed jump (the
 // compiler turns one into a table look-up and a switch) and its engine gives
-// every local a register or a slot of its own, so there: the switch alone
-// (one load fewer), the high block's base kept 8000h low (no mask per
-// access), no mark test when nothing is marked, and a long slice runs on a
-// flat copy of the memory that lies just below the marks, so that one base
-// reaches both (two copies of 64 KiB per slice, also when a mark ends it
-// early). The last opcode rides in the second byte of the local that holds
-// the next one: every other local it would take costs a machine register in
-// the whole loop (the exact model needs none: nothing in the loop reads it).
+// every live local a machine register or a slot of its own, so there every
+// local saved counts: the switch alone (one load fewer); the last opcode
+// rides in bits 8-15 of the local that holds the next opcode (the exact
+// model needs it only at a mark, see below); the ports stay in s; the high
+// block's base is kept 8000h low (no mask per access); no mark test when
+// nothing is marked; and a long slice runs on flat copies of the memory in
+// the marks' working room (RunMarks), one base for all of them.
 #ifdef __EMSCRIPTEN__
 #define KIT_WASM_SHAPE 1
 using OpcodeCell = uint8_t;
@@ -65,6 +64,9 @@ void hot_state_store(MachineState& s, const HotState& h) {
     if constexpr (!KIT_WASM_SHAPE) s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;
 }
 
+// ---- Holders of memory, found by the instruction set's templates. Each
+// also says how the loop fetches an opcode and finds a mark.
+
 // The two blocks as the loop reaches them: the high block's base is kept
 // 8000h below it, so that bit 15 of an address picks the base and the whole
 // address indexes it, with no mask.
@@ -76,14 +78,16 @@ KIT_INLINE inline uint8_t* byte_at(const LoopMemory& m, uint16_t address) {
     return reinterpret_cast<uint8_t*>((address & 0x8000 ? m.high_less_8000 : m.low) + address);
 }
 
-// Found by the instruction set's templates for this holder of memory.
 KIT_INLINE inline uint8_t read_byte(const LoopMemory& m, uint16_t address) { return *byte_at(m, address); }
 KIT_INLINE inline void write_byte(LoopMemory& m, uint16_t address, unsigned value) {
     *byte_at(m, address) = static_cast<uint8_t>(value);
 }
 
-// The 64 KiB as one block: the run's flat working copy, with the marks
-// right above it.
+// The working room of a long slice (RunMarks): the flat copy of the 64 KiB,
+// above it a copy for fetching opcodes, above that the marks.
+constexpr uint32_t kOpcodeCopy = 0x10000, kMarksCopy = 0x20000;
+
+// The flat copy as the memory, the marks tested after each instruction.
 struct FlatMemory {
     uint8_t* at;
 };
@@ -93,32 +97,68 @@ KIT_INLINE inline void write_byte(FlatMemory& m, uint16_t address, unsigned valu
     m.at[address] = static_cast<uint8_t>(value);
 }
 
-// The mark of an address: above the flat copy, or in the marks.
-KIT_INLINE inline bool marked_at(const FlatMemory& m, const uint8_t*, uint16_t address) {
-    return m.at[0x10000 + address];
+// The flat copy as the memory, opcodes fetched from the opcode copy, in
+// which every marked address holds kMarkedOpcode: the loop then tests the
+// marks only where it fetched that opcode. A write keeps the two copies in
+// step and a marked address's opcode marked.
+struct FlatMarkedMemory {
+    uint8_t* at;
+};
+
+// An opcode that programs seldom hold.
+constexpr uint8_t kMarkedOpcode = 0x08;
+
+KIT_INLINE inline uint8_t read_byte(const FlatMarkedMemory& m, uint16_t address) { return m.at[address]; }
+KIT_INLINE inline void write_byte(FlatMarkedMemory& m, uint16_t address, unsigned value) {
+    m.at[address] = static_cast<uint8_t>(value);
+    m.at[kOpcodeCopy + address] = m.at[kMarksCopy + address] ? kMarkedOpcode : static_cast<uint8_t>(value);
 }
+
+template <class Mem>
+KIT_INLINE inline uint8_t fetch_opcode(const Mem& m, uint16_t address) {
+    return read_byte(m, address);
+}
+KIT_INLINE inline uint8_t fetch_opcode(const FlatMarkedMemory& m, uint16_t address) {
+    return m.at[kOpcodeCopy + address];
+}
+
+// Whether the loop finds marks through kMarkedOpcode.
+template <class Mem>
+constexpr bool marks_in_opcodes = std::is_same_v<Mem, FlatMarkedMemory>;
+
+// A mark: in the marks, or in the working room of a flat copy.
 template <class Mem>
 KIT_INLINE inline bool marked_at(const Mem&, const uint8_t* marks, uint16_t address) {
     return marks[address];
 }
+KIT_INLINE inline bool marked_at(const FlatMemory& m, const uint8_t*, uint16_t address) {
+    return m.at[kMarksCopy + address];
+}
+KIT_INLINE inline bool marked_at(const FlatMarkedMemory& m, const uint8_t*, uint16_t address) {
+    return m.at[kMarksCopy + address];
+}
 
-// The shortest slice worth the two copies of the flat memory.
+// The shortest slice worth the copies of the flat memory.
 constexpr uint32_t kFlatSlice = 1u << 16;
 
 // F without stray bits in positions 5, 3 and 1.
 bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 
 // The last opcode: what the kit's DAA reads before its effect, and what
-// an opcode's code leaves after it (the kit's PCHL leaves it as it was).
+// an opcode's code leaves after it (the kit's PCHL leaves it as it was). In
+// the browser, in the kit's model, it rides in bits 8-15 of op; the exact
+// model's loop needs it only at the end (op).
 #if KIT_WASM_SHAPE
 #define KIT_LAST_IN(N) \
     if constexpr (M == CpuModel::kit && N == 0x27) h.last_opcode = u8(op >> 8)
 #define KIT_LAST_OUT(N)
-#define KIT_NEXT(N)                                                    \
-    if constexpr (M == CpuModel::exact) op = read_byte(mem, pc);       \
-    else op = (N == 0xE9 ? op & 0xFF00 : N << 8) | read_byte(mem, pc); \
+#define KIT_NEXT(N)                                                                   \
+    if constexpr (M == CpuModel::kit) op = (N == 0xE9 ? op & 0xFF00 : N << 8) | fetch_opcode(mem, pc); \
+    else op = fetch_opcode(mem, pc);                                                  \
     goto dispatch
+#define KIT_LAST_AT_MARK h.last_opcode = u8(op >> 8)
 #else
+#define KIT_LAST_AT_MARK
 #define KIT_LAST_IN(N)
 #define KIT_LAST_OUT(N) \
     if constexpr (N != 0xE9 || M == CpuModel::exact) h.last_opcode = N
@@ -141,15 +181,18 @@ __attribute__((noinline)) FastRun threaded_run(MachineState& s, Mem mem, const R
     // Said here, so that read_byte tests nothing per access.
     if constexpr (std::is_same_v<Mem, EmulatedMemory>) mem.unavailable = false;
     [[maybe_unused]] const uint8_t* const marked = marks.at;
+    // Marks found where kMarkedOpcode is fetched, or tested after each instruction.
+    constexpr bool kMarksAtFetch = Marked && marks_in_opcodes<Mem>;
+    constexpr bool kMarksAfter = Marked && !kMarksAtFetch;
     uint32_t countdown = count;
     uint16_t pc = h.PC;
     RunEnd end = RunEnd::counted;
 
 #if KIT_WASM_SHAPE
-    // Each opcode's code reads the next opcode into a local of its own, and
-    // the one switch goes by it; in the kit's model the opcode before it
-    // (the last opcode) rides in bits 8-15.
-    uint32_t op = (M == CpuModel::exact ? 0 : uint32_t{h.last_opcode} << 8) | read_byte(mem, pc);
+    // Each opcode's code fetches the next opcode into op, and the one switch
+    // goes by it. The first is read from the memory itself: it runs even on
+    // a marked address.
+    uint32_t op = (M == CpuModel::kit ? uint32_t{h.last_opcode} << 8 : 0) | read_byte(mem, pc);
 dispatch:
     switch (op & 0xFF) {
 #define KIT_CASE(N) \
@@ -166,6 +209,11 @@ dispatch:
 
 #define KIT_RUN(N)                                                          \
     op_##N : {                                                              \
+        if constexpr (kMarksAtFetch && N == kMarkedOpcode)                  \
+            if (countdown != count && marked_at(mem, marked, pc)) {         \
+                KIT_LAST_AT_MARK;                                           \
+                goto on_mark_before;                                        \
+            }                                                               \
         uint16_t next = u16(pc + 1);                                        \
         KIT_LAST_IN(N);                                                     \
         h.cycle_count += effect<M, N>(h, mem, pc, next);                    \
@@ -175,18 +223,28 @@ dispatch:
         if constexpr (may_stay<M>(N))                                       \
             if (next == pc) goto stayed;                                    \
         pc = next;                                                          \
-        if constexpr (Marked)                                               \
+        if constexpr (kMarksAfter)                                          \
             if (marked_at(mem, marked, pc)) [[unlikely]]                    \
                 goto on_mark;                                               \
         if (countdown == 0) [[unlikely]]                                    \
-            goto done;                                                      \
+            goto counted;                                                   \
         KIT_NEXT(N);                                                        \
     }
     KIT_X256(KIT_RUN)
 #undef KIT_RUN
 
+on_mark_before:
+    // Reached only when marks are found at the fetch (the last opcode set).
+    __attribute__((unused));
+    end = RunEnd::marked;
+    goto store;
+counted:
+    // A mark where the count ran out is still a mark.
+    if constexpr (kMarksAtFetch)
+        if (marked_at(mem, marked, pc)) end = RunEnd::marked;
+    goto done;
 on_mark:
-    __attribute__((unused));  // reached only when Marked
+    __attribute__((unused));  // reached only when marks are tested after each instruction
     end = RunEnd::marked;
     goto done;
 stayed:
@@ -195,6 +253,7 @@ done:
 #if KIT_WASM_SHAPE
     h.last_opcode = M == CpuModel::kit && (op & 0xFF) == 0xE9 ? u8(op >> 8) : u8(op);
 #endif
+store:
     h.PC = pc;
     hot_state_store(s, h);
     return {count - countdown, end};
@@ -203,21 +262,50 @@ done:
 #undef KIT_NEXT
 #undef KIT_LAST_IN
 #undef KIT_LAST_OUT
+#undef KIT_LAST_AT_MARK
 
 #if KIT_WASM_SHAPE
+// The marks' working room: the flat copy, the opcode copy, then the marks.
+uint8_t* working_room(RunMarks& marks) {
+    static_assert(offsetof(RunMarks, working_opcodes) == offsetof(RunMarks, working_memory) + kOpcodeCopy);
+    static_assert(offsetof(RunMarks, at) == offsetof(RunMarks, working_memory) + kMarksCopy);
+    return reinterpret_cast<uint8_t*>(&marks) + offsetof(RunMarks, working_memory);
+}
+
+// The opcode copy: the flat copy with kMarkedOpcode at every marked
+// address (the marks looked at eight at a time).
+void place_marked_opcodes(uint8_t* room) {
+    std::memcpy(room + kOpcodeCopy, room, 0x10000);
+    const uint8_t* const marks = room + kMarksCopy;
+    for (uint32_t a = 0; a < 0x10000; a += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, marks + a, 8);
+        if (eight == 0) continue;
+        for (uint32_t i = 0; i < 8; ++i)
+            if (marks[a + i]) room[kOpcodeCopy + a + i] = kMarkedOpcode;
+    }
+}
+
 template <CpuModel M>
 FastRun model_run(MachineState& s, const EmulatedMemory& m, RunMarks& marks, uint32_t count) {
     if (count >= kFlatSlice) {
         // Nothing looks at the memory while the slice runs.
-        static_assert(offsetof(RunMarks, at) == offsetof(RunMarks, working_memory) + 0x10000);
-        uint8_t* const flat = reinterpret_cast<uint8_t*>(&marks) + offsetof(RunMarks, working_memory);
-        std::memcpy(flat, m.low_block, kBlockSize);
-        std::memcpy(flat + kBlockSize, m.high_block, kBlockSize);
-        const FlatMemory whole{flat};
-        const FastRun r = marks.any ? threaded_run<M, true>(s, whole, marks, count)
-                                    : threaded_run<M, false>(s, whole, marks, count);
-        std::memcpy(m.low_block, flat, kBlockSize);
-        std::memcpy(m.high_block, flat + kBlockSize, kBlockSize);
+        uint8_t* const room = working_room(marks);
+        std::memcpy(room, m.low_block, kBlockSize);
+        std::memcpy(room + kBlockSize, m.high_block, kBlockSize);
+        // The exact model runs faster testing the marks after each
+        // instruction; the kit's model, which carries the last opcode in op
+        // already, finding them at the fetch.
+        FastRun r;
+        if (marks.any && M == CpuModel::kit) {
+            place_marked_opcodes(room);
+            r = threaded_run<M, true>(s, FlatMarkedMemory{room}, marks, count);
+        } else {
+            r = marks.any ? threaded_run<M, true>(s, FlatMemory{room}, marks, count)
+                          : threaded_run<M, false>(s, FlatMemory{room}, marks, count);
+        }
+        std::memcpy(m.low_block, room, kBlockSize);
+        std::memcpy(m.high_block, room + kBlockSize, kBlockSize);
         return r;
     }
     const LoopMemory blocks{reinterpret_cast<uintptr_t>(m.low_block),

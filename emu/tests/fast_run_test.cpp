@@ -202,11 +202,52 @@ TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
     EXPECT_LE(asked, 2);  // well under 2 ms have passed
 }
 
-// The threaded loop against the one-instruction executor on random code, in
-// each model: the run goes until PC stays, reaches one of the marks or the
-// count (an endless loop); the executor then runs as many instructions
-// under the same stop rules, and both must agree on every register, the
-// counts and the whole memory.
+// The threaded loop against the one-instruction executor: the run on (s, a)
+// goes until PC stays, reaches one of the marks or the count; the executor
+// then runs from the same state on b (a copy of a) under the same stop
+// rules, and both must agree on every register, the counts and the whole
+// memory.
+void expect_run_as_executor(MachineState& s, EmulatedMemory& a, EmulatedMemory& b, RunMarks& marks,
+                            uint32_t count, CpuModel model) {
+    MachineState t = s;
+    const FastRun r = fast_run(s, a, marks, count, model);
+    uint64_t n = 0;
+    RunEnd end;
+    for (;;) {
+        const uint16_t old = t.PC;
+        execute_instruction(t, b, model);
+        ++n;
+        end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
+        if (end != RunEnd::counted || n == count) break;
+    }
+    ASSERT_EQ(r.instructions, n);
+    ASSERT_EQ(r.end, end);
+    for (auto [x, y] : {std::pair{s.A, t.A},
+                        {s.B, t.B},
+                        {s.C, t.C},
+                        {s.D, t.D},
+                        {s.E, t.E},
+                        {s.H, t.H},
+                        {s.L, t.L},
+                        {s.F, t.F},
+                        {s.last_opcode, t.last_opcode},
+                        {s.port_80, t.port_80},
+                        {s.port_81, t.port_81},
+                        {s.port_83, t.port_83}})
+        ASSERT_EQ(x, y);
+    ASSERT_EQ(s.PC, t.PC);
+    ASSERT_EQ(s.SP, t.SP);
+    ASSERT_EQ(s.cycle_count, t.cycle_count);
+    ASSERT_EQ(std::memcmp(a.low_block, b.low_block, kBlockSize), 0);
+    ASSERT_EQ(std::memcmp(a.high_block, b.high_block, kBlockSize), 0);
+}
+
+void copy_memory(EmulatedMemory& to, const EmulatedMemory& from) {
+    std::memcpy(to.low_block, from.low_block, kBlockSize);
+    std::memcpy(to.high_block, from.high_block, kBlockSize);
+}
+
+// On random code, in each model.
 class RunAgainstExecutor : public testing::TestWithParam<CpuModel> {};
 
 TEST_P(RunAgainstExecutor, RandomPrograms) {
@@ -224,8 +265,7 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
             const uint32_t v = rng();
             for (unsigned k = 0; k < 4; ++k) write_byte(a, static_cast<uint16_t>(i + k), v >> (8 * k));
         }
-        std::memcpy(b.low_block, a.low_block, kBlockSize);
-        std::memcpy(b.high_block, a.high_block, kBlockSize);
+        copy_memory(b, a);
         s.A = rng(), s.B = rng(), s.C = rng(), s.D = rng(), s.E = rng(), s.H = rng(), s.L = rng();
         s.F = round % 7 == 0 ? rng() : (rng() & flag::keep) | flag::set;
         s.PC = rng(), s.SP = rng();
@@ -234,39 +274,44 @@ TEST_P(RunAgainstExecutor, RandomPrograms) {
         run_marks_clear(marks);
         // Every third round without marks: the loop that does not test them.
         for (int i = 0; i < (round % 3 == 0 ? 0 : 5); ++i) run_marks_add(marks, static_cast<uint16_t>(rng()), 1);
-        MachineState t = s;
+        expect_run_as_executor(s, a, b, marks, 1 + rng() % 200000, model);
+        if (HasFatalFailure()) break;
+    }
+    memory_destroy(a);
+    memory_destroy(b);
+}
 
-        const uint32_t count = 1 + rng() % 200000;
-        const FastRun r = fast_run(s, a, marks, count, model);
-        uint64_t n = 0;
-        RunEnd end;
-        for (;;) {
-            const uint16_t old = t.PC;
-            execute_instruction(t, b, model);
-            ++n;
-            end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
-            if (end != RunEnd::counted || n == count) break;
+// Every opcode as the first instruction on a marked address runs (and the
+// run stops at the next mark, here on the way back), in a short run and in
+// one long enough for the browser's loop to work on its flat copies.
+TEST_P(RunAgainstExecutor, EveryOpcodeFirstOnAMark) {
+    const CpuModel model = GetParam();
+    EmulatedMemory a, b;
+    memory_create(a);
+    memory_create(b);
+    static RunMarks marks;
+    for (int op = 0; op < 256; ++op) {
+        for (const uint32_t count : {3u, 1u << 17}) {
+            SCOPED_TRACE(testing::Message() << "opcode " << op << ", count " << count);
+            std::memset(a.low_block, 0, kBlockSize);
+            std::memset(a.high_block, 0, kBlockSize);
+            // op 00h 02h at 0100h (a jump goes to 0200h, and through the
+            // zeros back to 0000h); JMP 0100h at 0000h, the restarts' 0008h
+            // ... 0038h and past the operands; SP at 8000h.
+            for (uint16_t at : {0x0000, 0x0008, 0x0010, 0x0018, 0x0020, 0x0028, 0x0030, 0x0038, 0x0103})
+                for (uint8_t byte : {uint8_t{0xC3}, uint8_t{0x00}, uint8_t{0x01}}) write_byte(a, at++, byte);
+            write_byte(a, 0x0100, static_cast<unsigned>(op));
+            write_byte(a, 0x0101, 0x00);
+            write_byte(a, 0x0102, 0x02);
+            copy_memory(b, a);
+            MachineState s;
+            s.PC = 0x0100, s.SP = 0x8000, s.A = 0x19, s.H = 0x01, s.L = 0x03;
+            s.last_opcode = 0x80;
+            run_marks_clear(marks);
+            run_marks_add(marks, 0x0100, 1);
+            expect_run_as_executor(s, a, b, marks, count, model);
+            if (HasFatalFailure()) break;
         }
-        ASSERT_EQ(r.instructions, n);
-        ASSERT_EQ(r.end, end);
-        for (auto [x, y] : {std::pair{s.A, t.A},
-                            {s.B, t.B},
-                            {s.C, t.C},
-                            {s.D, t.D},
-                            {s.E, t.E},
-                            {s.H, t.H},
-                            {s.L, t.L},
-                            {s.F, t.F},
-                            {s.last_opcode, t.last_opcode},
-                            {s.port_80, t.port_80},
-                            {s.port_81, t.port_81},
-                            {s.port_83, t.port_83}})
-            ASSERT_EQ(x, y);
-        ASSERT_EQ(s.PC, t.PC);
-        ASSERT_EQ(s.SP, t.SP);
-        ASSERT_EQ(s.cycle_count, t.cycle_count);
-        ASSERT_EQ(std::memcmp(a.low_block, b.low_block, kBlockSize), 0);
-        ASSERT_EQ(std::memcmp(a.high_block, b.high_block, kBlockSize), 0);
     }
     memory_destroy(a);
     memory_destroy(b);
