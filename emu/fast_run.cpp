@@ -83,11 +83,14 @@ KIT_INLINE inline void write_byte(LoopMemory& m, uint16_t address, unsigned valu
     *byte_at(m, address) = static_cast<uint8_t>(value);
 }
 
-// The working room of a long slice (RunMarks): the flat copy of the 64 KiB,
-// above it a copy for fetching opcodes, above that the marks.
-constexpr uint32_t kOpcodeCopy = 0x10000, kMarksCopy = 0x20000;
+// The working room of a long slice (RunMarks), 64 KiB each: a copy for
+// fetching opcodes, the flat copy of the memory, the marks. The wasm engine
+// adds an offset to an address as an instruction of its own: what the loop
+// reaches most sits at the base.
+constexpr uint32_t kFlatCopy = 0x10000, kMarksCopy = 0x20000;
 
-// The flat copy as the memory, the marks tested after each instruction.
+// The flat copy as the memory (at: its base), the marks 64 KiB above it,
+// tested after each instruction.
 struct FlatMemory {
     uint8_t* at;
 };
@@ -97,10 +100,10 @@ KIT_INLINE inline void write_byte(FlatMemory& m, uint16_t address, unsigned valu
     m.at[address] = static_cast<uint8_t>(value);
 }
 
-// The flat copy as the memory, opcodes fetched from the opcode copy, in
-// which every marked address holds kMarkedOpcode: the loop then tests the
-// marks only where it fetched that opcode. A write keeps the two copies in
-// step and a marked address's opcode marked.
+// The flat copy as the memory, opcodes fetched from the opcode copy (at:
+// the room's base), in which every marked address holds kMarkedOpcode: the
+// loop then tests the marks only where it fetched that opcode. A write
+// keeps the two copies in step and a marked address's opcode marked.
 struct FlatMarkedMemory {
     uint8_t* at;
 };
@@ -108,19 +111,17 @@ struct FlatMarkedMemory {
 // An opcode that programs seldom hold.
 constexpr uint8_t kMarkedOpcode = 0x08;
 
-KIT_INLINE inline uint8_t read_byte(const FlatMarkedMemory& m, uint16_t address) { return m.at[address]; }
+KIT_INLINE inline uint8_t read_byte(const FlatMarkedMemory& m, uint16_t address) { return m.at[kFlatCopy + address]; }
 KIT_INLINE inline void write_byte(FlatMarkedMemory& m, uint16_t address, unsigned value) {
-    m.at[address] = static_cast<uint8_t>(value);
-    m.at[kOpcodeCopy + address] = m.at[kMarksCopy + address] ? kMarkedOpcode : static_cast<uint8_t>(value);
+    m.at[kFlatCopy + address] = static_cast<uint8_t>(value);
+    m.at[address] = m.at[kMarksCopy + address] ? kMarkedOpcode : static_cast<uint8_t>(value);
 }
 
 template <class Mem>
 KIT_INLINE inline uint8_t fetch_opcode(const Mem& m, uint16_t address) {
     return read_byte(m, address);
 }
-KIT_INLINE inline uint8_t fetch_opcode(const FlatMarkedMemory& m, uint16_t address) {
-    return m.at[kOpcodeCopy + address];
-}
+KIT_INLINE inline uint8_t fetch_opcode(const FlatMarkedMemory& m, uint16_t address) { return m.at[address]; }
 
 // Whether the loop finds marks through kMarkedOpcode.
 template <class Mem>
@@ -132,7 +133,7 @@ KIT_INLINE inline bool marked_at(const Mem&, const uint8_t* marks, uint16_t addr
     return marks[address];
 }
 KIT_INLINE inline bool marked_at(const FlatMemory& m, const uint8_t*, uint16_t address) {
-    return m.at[kMarksCopy + address];
+    return m.at[kMarksCopy - kFlatCopy + address];
 }
 KIT_INLINE inline bool marked_at(const FlatMarkedMemory& m, const uint8_t*, uint16_t address) {
     return m.at[kMarksCopy + address];
@@ -152,9 +153,9 @@ bool f_normal(uint8_t f) { return (f & ~flag::keep) == flag::set; }
 #define KIT_LAST_IN(N) \
     if constexpr (M == CpuModel::kit && N == 0x27) h.last_opcode = u8(op >> 8)
 #define KIT_LAST_OUT(N)
-#define KIT_NEXT(N)                                                                   \
+#define KIT_NEXT(N)                                                                                    \
     if constexpr (M == CpuModel::kit) op = (N == 0xE9 ? op & 0xFF00 : N << 8) | fetch_opcode(mem, pc); \
-    else op = fetch_opcode(mem, pc);                                                  \
+    else op = fetch_opcode(mem, pc);                                                                   \
     goto dispatch
 #define KIT_LAST_AT_MARK h.last_opcode = u8(op >> 8)
 #else
@@ -207,28 +208,28 @@ dispatch:
     KIT_NEXT(0);
 #endif
 
-#define KIT_RUN(N)                                                          \
-    op_##N : {                                                              \
-        if constexpr (kMarksAtFetch && N == kMarkedOpcode)                  \
-            if (countdown != count && marked_at(mem, marked, pc)) {         \
-                KIT_LAST_AT_MARK;                                           \
-                goto on_mark_before;                                        \
-            }                                                               \
-        uint16_t next = u16(pc + 1);                                        \
-        KIT_LAST_IN(N);                                                     \
-        h.cycle_count += effect<M, N>(h, mem, pc, next);                    \
-        KIT_LAST_OUT(N);                                                    \
-        if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set);  \
-        --countdown;                                                        \
-        if constexpr (may_stay<M>(N))                                       \
-            if (next == pc) goto stayed;                                    \
-        pc = next;                                                          \
-        if constexpr (kMarksAfter)                                          \
-            if (marked_at(mem, marked, pc)) [[unlikely]]                    \
-                goto on_mark;                                               \
-        if (countdown == 0) [[unlikely]]                                    \
-            goto counted;                                                   \
-        KIT_NEXT(N);                                                        \
+#define KIT_RUN(N)                                                         \
+    op_##N : {                                                             \
+        if constexpr (kMarksAtFetch && N == kMarkedOpcode)                 \
+            if (countdown != count && marked_at(mem, marked, pc)) {        \
+                KIT_LAST_AT_MARK;                                          \
+                goto on_mark_before;                                       \
+            }                                                              \
+        uint16_t next = u16(pc + 1);                                       \
+        KIT_LAST_IN(N);                                                    \
+        h.cycle_count += effect<M, N>(h, mem, pc, next);                   \
+        KIT_LAST_OUT(N);                                                   \
+        if constexpr (N == 0xF1) h.F = u8((h.F & flag::keep) | flag::set); \
+        --countdown;                                                       \
+        if constexpr (may_stay<M>(N))                                      \
+            if (next == pc) goto stayed;                                   \
+        pc = next;                                                         \
+        if constexpr (kMarksAfter)                                         \
+            if (marked_at(mem, marked, pc)) [[unlikely]]                   \
+                goto on_mark;                                              \
+        if (countdown == 0) [[unlikely]]                                   \
+            goto counted;                                                  \
+        KIT_NEXT(N);                                                       \
     }
     KIT_X256(KIT_RUN)
 #undef KIT_RUN
@@ -265,24 +266,24 @@ store:
 #undef KIT_LAST_AT_MARK
 
 #if KIT_WASM_SHAPE
-// The marks' working room: the flat copy, the opcode copy, then the marks.
+// The marks' working room: the opcode copy, the flat copy, then the marks.
 uint8_t* working_room(RunMarks& marks) {
-    static_assert(offsetof(RunMarks, working_opcodes) == offsetof(RunMarks, working_memory) + kOpcodeCopy);
-    static_assert(offsetof(RunMarks, at) == offsetof(RunMarks, working_memory) + kMarksCopy);
-    return reinterpret_cast<uint8_t*>(&marks) + offsetof(RunMarks, working_memory);
+    static_assert(offsetof(RunMarks, working_memory) == offsetof(RunMarks, working_opcodes) + kFlatCopy);
+    static_assert(offsetof(RunMarks, at) == offsetof(RunMarks, working_opcodes) + kMarksCopy);
+    return reinterpret_cast<uint8_t*>(&marks) + offsetof(RunMarks, working_opcodes);
 }
 
 // The opcode copy: the flat copy with kMarkedOpcode at every marked
 // address (the marks looked at eight at a time).
 void place_marked_opcodes(uint8_t* room) {
-    std::memcpy(room + kOpcodeCopy, room, 0x10000);
+    std::memcpy(room, room + kFlatCopy, 0x10000);
     const uint8_t* const marks = room + kMarksCopy;
     for (uint32_t a = 0; a < 0x10000; a += 8) {
         uint64_t eight;
         std::memcpy(&eight, marks + a, 8);
         if (eight == 0) continue;
         for (uint32_t i = 0; i < 8; ++i)
-            if (marks[a + i]) room[kOpcodeCopy + a + i] = kMarkedOpcode;
+            if (marks[a + i]) room[a + i] = kMarkedOpcode;
     }
 }
 
@@ -291,8 +292,9 @@ FastRun model_run(MachineState& s, const EmulatedMemory& m, RunMarks& marks, uin
     if (count >= kFlatSlice) {
         // Nothing looks at the memory while the slice runs.
         uint8_t* const room = working_room(marks);
-        std::memcpy(room, m.low_block, kBlockSize);
-        std::memcpy(room + kBlockSize, m.high_block, kBlockSize);
+        uint8_t* const flat = room + kFlatCopy;
+        std::memcpy(flat, m.low_block, kBlockSize);
+        std::memcpy(flat + kBlockSize, m.high_block, kBlockSize);
         // The exact model runs faster testing the marks after each
         // instruction; the kit's model, which carries the last opcode in op
         // already, finding them at the fetch.
@@ -301,11 +303,11 @@ FastRun model_run(MachineState& s, const EmulatedMemory& m, RunMarks& marks, uin
             place_marked_opcodes(room);
             r = threaded_run<M, true>(s, FlatMarkedMemory{room}, marks, count);
         } else {
-            r = marks.any ? threaded_run<M, true>(s, FlatMemory{room}, marks, count)
-                          : threaded_run<M, false>(s, FlatMemory{room}, marks, count);
+            r = marks.any ? threaded_run<M, true>(s, FlatMemory{flat}, marks, count)
+                          : threaded_run<M, false>(s, FlatMemory{flat}, marks, count);
         }
-        std::memcpy(m.low_block, room, kBlockSize);
-        std::memcpy(m.high_block, room + kBlockSize, kBlockSize);
+        std::memcpy(m.low_block, flat, kBlockSize);
+        std::memcpy(m.high_block, flat + kBlockSize, kBlockSize);
         return r;
     }
     const LoopMemory blocks{reinterpret_cast<uintptr_t>(m.low_block),

@@ -13,10 +13,10 @@
 struct RunMarks {
 #ifdef __EMSCRIPTEN__
     // The browser build's full-speed loop runs a long slice on these copies
-    // of the memory (as it is, and for fetching opcodes), just below the
+    // of the memory (for fetching opcodes, and as it is), just below the
     // marks, so that one base reaches all three.
-    uint8_t working_memory[65536];
     uint8_t working_opcodes[65536];
+    uint8_t working_memory[65536];
 #endif
     uint8_t at[65536];
     bool any;  // some address may be marked (bits taken off again leave it set)

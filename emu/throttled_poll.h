@@ -2,7 +2,7 @@
 // instruction countdown, and when it runs out a look at the host clock; the
 // real test (e.g. kbd_peek) runs only when about 2 ms have passed since the
 // last one. The countdown adapts so that the clock is read about every
-// 0.25-1 ms whatever the emulation speed. The first expiry (after the first
+// 0.25-1 ms (in the browser 2-8 ms) whatever the emulation speed. The first expiry (after the first
 // instruction) always makes the real test, so a key that waits already stops
 // a run at once.
 //
@@ -39,8 +39,8 @@ public:
         const auto since_check = now - last_check_;
         last_check_ = now;
         counted_ += interval_;
-        if (since_check < std::chrono::microseconds(250) && interval_ < (1u << 24)) interval_ *= 2;
-        else if (since_check > std::chrono::microseconds(1000) && interval_ > 1) interval_ /= 2;
+        if (since_check < kClockAtLeast && interval_ < (1u << 24)) interval_ *= 2;
+        else if (since_check > kClockAtMost && interval_ > 1) interval_ /= 2;
         if (!first_ && now - last_poll_ < std::chrono::microseconds(2000)) return false;
         first_ = false;
         last_poll_ = now;
@@ -53,6 +53,16 @@ public:
     uint64_t calls(uint32_t remaining) const { return counted_ + interval_ - remaining; }
 
 private:
+    // How often the clock is read. In the browser the page gets its turn at
+    // most every 10 ms anyway, and each count there ends a slice of the
+    // full-speed loop, which copies the memory in and out: longer ones.
+#ifdef __EMSCRIPTEN__
+    static constexpr auto kClockAtLeast = std::chrono::microseconds(2000),
+                          kClockAtMost = std::chrono::microseconds(8000);
+#else
+    static constexpr auto kClockAtLeast = std::chrono::microseconds(250),
+                          kClockAtMost = std::chrono::microseconds(1000);
+#endif
     Peek peek_;
     uint32_t countdown_ = 1;
     uint32_t interval_ = 1;

@@ -207,8 +207,8 @@ TEST(ThrottledPollTest, FirstCallAsksThenCountsCalls) {
 // then runs from the same state on b (a copy of a) under the same stop
 // rules, and both must agree on every register, the counts and the whole
 // memory.
-void expect_run_as_executor(MachineState& s, EmulatedMemory& a, EmulatedMemory& b, RunMarks& marks,
-                            uint32_t count, CpuModel model) {
+void expect_run_as_executor(MachineState& s, EmulatedMemory& a, EmulatedMemory& b, RunMarks& marks, uint32_t count,
+                            CpuModel model) {
     MachineState t = s;
     const FastRun r = fast_run(s, a, marks, count, model);
     uint64_t n = 0;

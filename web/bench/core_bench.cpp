@@ -1,7 +1,9 @@
 // The kit's full-speed run core on the benchmark loop, for the browser
 // benchmark beside the yardstick (same loop, same output).
 //
-//   core_bench OUTER MIDDLE kit|exact   prints "instructions cycles seconds"
+//   core_bench OUTER MIDDLE kit|exact [marked]   prints "instructions cycles seconds"
+//
+// marked: with 0005h marked, as the debugger's runs mark the CP/M entry.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +15,8 @@
 #include "emu/throttled_poll.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: core_bench OUTER MIDDLE kit|exact\n");
+    if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "marked") == 0)) {
+        std::fprintf(stderr, "usage: core_bench OUTER MIDDLE kit|exact [marked]\n");
         return 2;
     }
     const LoopProgram loop = loop_program(uint8_t(std::atoi(argv[1])), uint8_t(std::atoi(argv[2])));
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     machine_reset(s);
     static RunMarks marks;
     run_marks_clear(marks);
+    if (argc == 5) run_marks_add(marks, 0x0005, 1);
     // In slices between key tests, as the debugger's run takes it.
     const auto start = std::chrono::steady_clock::now();
     ThrottledPoll poll([] { return false; });

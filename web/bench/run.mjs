@@ -1,6 +1,8 @@
 // make web-bench: speeds in the system's headless Chromium beside native.
-//  - the kit's run core (both models) and the computed-goto yardstick, both
-//    built by the same emcc, on the benchmark loop, in one page;
+//  - the kit's run core (both models, without and with a marked address)
+//    and the computed-goto yardstick, both built by the same emcc, on the
+//    benchmark loop (about 10^9 instructions, so that the page's fixed
+//    costs weigh little), in one page;
 //  - the same yardstick built natively (g++ -O2), and the native mrdb --batch
 //    on the same loop;
 //  - the shipped page: mrdb's Ctrl+F9 to HLT, how soon a key stops a
@@ -17,7 +19,7 @@ import { launch, serve } from "../tests/browser.mjs";
 const [webBuild, nativeMrdb] = process.argv.slice(2).map(p => resolve(p));
 const here = dirname(fileURLToPath(import.meta.url));
 const work = mkdtempSync(join(tmpdir(), "kit-web-bench-"));
-const kOuter = 4, kMiddle = 255, kRuns = 5;
+const kOuter = 16, kMiddle = 255, kRuns = 5;
 const kLoop = [0x0E, kOuter, 0x06, kMiddle, 0x11, 0x00, 0x00, 0x1B, 0x7A, 0xB3, 0xC2,
                0x07, 0x00, 0x05, 0xC2, 0x04, 0x00, 0x0D, 0xC2, 0x02, 0x00, 0x76];
 const kInstructions = 2 + kOuter * (3 + kMiddle * (3 + 65536 * 4));
@@ -41,7 +43,7 @@ function native() {
   writeFileSync(bin, Buffer.from(kLoop));
   const mrdb = bestOf(kRuns, () => {
     const t0 = process.hrtime.bigint();
-    const out = execFileSync(nativeMrdb, ["--batch", bin]).toString();
+    const out = execFileSync(nativeMrdb, ["--batch", "--max", "0", bin]).toString();
     const s = Number(process.hrtime.bigint() - t0) / 1e9;
     const n = Number(out.match(/instructions=(\d+)/)[1]);
     if (n !== kInstructions) throw new Error(`mrdb --batch ran ${n} instructions`);
@@ -154,6 +156,8 @@ try {
   console.log(`${fmt(ys)}  yardstick (computed goto), emcc, Chromium`);
   console.log(`${fmt(bench.kit.mips)}  run core, kit's model, emcc, Chromium     ${(bench.kit.mips / ys).toFixed(2)} x yardstick`);
   console.log(`${fmt(bench.exact.mips)}  run core, exact model, emcc, Chromium   ${(bench.exact.mips / ys).toFixed(2)} x yardstick`);
+  console.log(`${fmt(bench.kitMarked.mips)}  the same, kit's model, 0005h marked (as in mrdb)   ${(bench.kitMarked.mips / ys).toFixed(2)} x yardstick`);
+  console.log(`${fmt(bench.exactMarked.mips)}  the same, exact model, 0005h marked (as in mrdb)   ${(bench.exactMarked.mips / ys).toFixed(2)} x yardstick`);
   console.log(`${fmt(shipped.runMips)}  mrdb in the page, Ctrl+F9 to HLT, best of 3 (screen included)   ${(shipped.runMips / ys).toFixed(2)} x yardstick`);
   console.log(`${fmt(nat.ys)}  yardstick, g++ -O2, native                 wasm/native ${(ys / nat.ys).toFixed(2)}`);
   console.log(`${fmt(nat.mrdb)}  mrdb --batch, native (process included)    run core in Chromium / native mrdb ${(bench.kit.mips / nat.mrdb).toFixed(2)}`);
