@@ -20,7 +20,7 @@ namespace {
 // every live local a machine register or a slot of its own, so there every
 // local saved counts: the switch alone (one load fewer); the last opcode
 // rides in bits 8-15 of the local that holds the next opcode (the exact
-// model needs it only at a mark, see below); the ports stay in s; the high
+// model's loop needs it only at the end); the ports stay in s; the high
 // block's base is kept 8000h low (no mask per access); no mark test when
 // nothing is marked; and a long slice runs on flat copies of the memory in
 // the marks' working room (RunMarks), one base for all of them.
@@ -61,7 +61,7 @@ void hot_state_store(MachineState& s, const HotState& h) {
     s.PC = h.PC, s.SP = h.SP;
     s.cycle_count = h.cycle_count;
     s.last_opcode = h.last_opcode;
-    if constexpr (!KIT_WASM_SHAPE) s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;
+    s.port_80 = h.port_80, s.port_81 = h.port_81, s.port_83 = h.port_83;  // in the browser they are s's own
 }
 
 // ---- Holders of memory, found by the instruction set's templates. Each

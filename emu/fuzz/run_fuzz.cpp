@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "emu/disassembler.h"
-#include "emu/executor.h"
 #include "emu/fast_run.h"
 #include "emu/fuzz/run_fuzz_input.h"
 #include "emu/run_marks.h"
+#include "emu/testing/stepped_run.h"
 
 using namespace run_fuzz_input;
 
@@ -63,16 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineState t = s;
     const uint32_t count = shape.count;
     const FastRun r = fast_run(s, a, marks, count, model);
-    uint32_t n = 0;
-    RunEnd end;
-    for (;;) {
-        const uint16_t old = t.PC;
-        execute_instruction(t, b, model);
-        ++n;
-        end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
-        if (end != RunEnd::counted || n == count) break;
-    }
-    check(n == r.instructions && end == r.end);
+    const FastRun stepped = stepped_run(t, b, marks, count, model);
+    check(stepped.instructions == r.instructions && stepped.end == r.end);
     check(s == t);
     check(std::memcmp(a.low_block, b.low_block, kBlockSize) == 0);
     check(std::memcmp(a.high_block, b.high_block, kBlockSize) == 0);

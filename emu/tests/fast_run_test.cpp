@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "emu/breakpoint_map.h"
-#include "emu/executor.h"
 #include "emu/run_marks.h"
+#include "emu/testing/stepped_run.h"
 #include "emu/throttled_poll.h"
 
 namespace {
@@ -211,17 +211,9 @@ void expect_run_as_executor(MachineState& s, EmulatedMemory& a, EmulatedMemory& 
                             CpuModel model) {
     MachineState t = s;
     const FastRun r = fast_run(s, a, marks, count, model);
-    uint64_t n = 0;
-    RunEnd end;
-    for (;;) {
-        const uint16_t old = t.PC;
-        execute_instruction(t, b, model);
-        ++n;
-        end = t.PC == old ? RunEnd::stayed : marks.at[t.PC] ? RunEnd::marked : RunEnd::counted;
-        if (end != RunEnd::counted || n == count) break;
-    }
-    ASSERT_EQ(r.instructions, n);
-    ASSERT_EQ(r.end, end);
+    const FastRun stepped = stepped_run(t, b, marks, count, model);
+    ASSERT_EQ(r.instructions, stepped.instructions);
+    ASSERT_EQ(r.end, stepped.end);
     for (auto [x, y] : {std::pair{s.A, t.A},
                         {s.B, t.B},
                         {s.C, t.C},
